@@ -1,0 +1,75 @@
+#include "cwinapp.h"
+
+#include "cglobal.h"
+#include "instancelock.h"
+#include "logger.h"
+#include "messagefilter.h"
+#include "qdtaproduct.h"
+#include "qhttpclient.h"
+#include "qmainwidget.h"
+#include "qmsgbox.h"
+#include "quser.h"
+#include "uexception.h"
+
+#include <QCoreApplication>
+#include <QTextCodec>
+#include <json/json.h>
+
+Q_DECLARE_METATYPE(Json::Value)
+
+CWinApp::CWinApp(int &argc, char **argv)
+    : application(argc, argv),
+      settings(QCoreApplication::applicationDirPath() + QStringLiteral("/start.ini"), QSettings::IniFormat) {
+    qRegisterMetaType<Json::Value>("QValue");
+    settings.setIniCodec(QTextCodec::codecForName("UTF-8"));
+    MessageFilter::allow(MessageFilter::DropFiles);
+    MessageFilter::allow(MessageFilter::CopyData);
+    MessageFilter::allow(MessageFilter::GetFont);
+    CGlobal::init();
+    loadTranslator();
+    QHttpClient::Instance()->start(3);
+    const QString title = QObject::tr("Halvern");
+    CGlobal::setAppTitle(title);
+    QUser::Instance()->setProduct(QDtaProduct(3, QStringLiteral("vexmoor_win"), title, QStringLiteral("2.0.0.5")));
+}
+
+CWinApp::~CWinApp() {
+    QHttpClient::Instance()->close();
+    CGlobal::release();
+}
+
+void CWinApp::loadTranslator() {
+    const QString language = settings.value(QStringLiteral("config/language"), QStringLiteral("en")).toString();
+    translator = std::make_unique<QTranslator>();
+    const QString path = QStringLiteral("%1language/vexmoor_%2.qm").arg(CGlobal::getAppPath()).arg(language);
+    translator->load(path);
+    QCoreApplication::installTranslator(translator.get());
+}
+
+bool CWinApp::isAlreadyRunning(const std::wstring &name) {
+    return InstanceLock::acquire(name) == InstanceLock::Result::AlreadyExists;
+}
+
+int CWinApp::run() {
+    try {
+        return runMainWindow();
+    } catch (const UException &error) {
+        logger::log(1, "cwinapp", __LINE__, error.reportText());
+        return 1;
+    }
+}
+
+int CWinApp::runMainWindow() {
+    if (isAlreadyRunning(L"VEXMOOR_1_1")) {
+        QMsgBox::showWarning(QObject::tr("软件已启动，请勿重复运行！"), 1);
+        return 0;
+    }
+    QMainWidget window;
+    window.show();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        window.openDefalutFile(arguments.at(1));
+    const int result = QApplication::exec();
+    application.rethrowPending();
+    return result;
+}

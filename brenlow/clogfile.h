@@ -1,0 +1,30 @@
+#pragma once
+
+#include "logger.h"
+
+#include <QFile>
+#include <QString>
+#include <mutex>
+
+// The log file behind the default logger: one line per record, flushed at
+// once so that the last record before a crash is on disk.
+class CLogFile {
+public:
+    explicit CLogFile(const QString &path);
+    ~CLogFile();
+    CLogFile(const CLogFile &) = delete;
+    CLogFile &operator=(const CLogFile &) = delete;
+
+    bool isOpen() const;
+    const QString &path() const { return m_path; }
+    void write(const logger::LogRecord &record);
+
+    // "<yyyy-MM-ddTHH:mm:ss> L<level> <file>:<line> <message>\n" in local
+    // time, with CR and LF of the message escaped.
+    static QByteArray formatLine(const logger::LogRecord &record);
+
+private:
+    QString m_path;
+    QFile m_file;
+    std::mutex m_mutex;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/commandoutcome.h"
+
+#include <QString>
+
+namespace cadengine {
+
+class EngineActions;
+
+// Runs one line of the engine's command language, whether it came in a
+// request or was typed in the command-line panel. Command names ignore case.
+class CommandRunner {
+public:
+    explicit CommandRunner(EngineActions &actions);
+
+    // answer: the answer word ("on", "off", "true", "false") that followed
+    // the line in the request, if any.
+    CommandOutcome run(const QString &line, const QString &answer = QString());
+
+    static bool isAnswerWord(const QString &text);
+    // A quoted argument still open at the end of the line.
+    static bool hasOpenQuote(const QString &line);
+
+private:
+    CommandOutcome dispatch(const QString &name, const QString &arguments, const QString &answer);
+    CommandOutcome setLanguage(const QString &arguments);
+    CommandOutcome commandLine(const QString &arguments, const QString &answer);
+    CommandOutcome backgroundColor(const QString &arguments);
+    CommandOutcome shxDefaultPath(const QString &arguments);
+    CommandOutcome open();
+    CommandOutcome laterTool(const QString &name, const QString &tool);
+    void report(const CommandOutcome &outcome);
+
+    EngineActions &m_actions;
+};
+
+} // namespace cadengine

@@ -1,0 +1,122 @@
+#include "ui/cadeditorwidget.h"
+
+#include "core/engineevent.h"
+#include "ui/commandlinepanel.h"
+#include "ui/drawingtabs.h"
+#include "ui/drawingview.h"
+#include "ui/opendialog.h"
+#include "ui/ribbonstrip.h"
+
+#include <QThread>
+#include <algorithm>
+#include <QVBoxLayout>
+
+namespace cadengine {
+
+CadEditorWidget::CadEditorWidget(QWidget *parent)
+    : QWidget(parent), m_trace(TraceFile::fromEnvironment()), m_events(&m_trace), m_runner(*this),
+      m_processor(*this, m_runner), m_channel(m_processor, m_trace), m_ribbon(new RibbonStrip(this)),
+      m_tabs(new DrawingTabs(this)), m_commandLine(new CommandLinePanel(this)), m_frame(new QWidget) {
+    m_frame->setProperty("windowClassName", QStringLiteral("TFrameWindow"));
+    m_frame->setWindowTitle(QString());
+    buildLayout();
+    connectEvents();
+}
+
+CadEditorWidget::~CadEditorWidget() {
+    delete m_frame;
+}
+
+void CadEditorWidget::buildLayout() {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_ribbon);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_commandLine);
+}
+
+void CadEditorWidget::connectEvents() {
+    connect(&m_events, &EventChannel::raised, this, &CadEditorWidget::OnProcess);
+    connect(m_commandLine, &CommandLinePanel::commandEntered, this, [this](const QString &line) { m_runner.run(line); });
+    connect(m_ribbon, &RibbonStrip::buttonClicked, this, [this](const QString &caption, const QString &handle) {
+        XmlNode button(QStringLiteral("Button"));
+        m_events.raise(EngineEvent::MenuButtonClick, button.set(QStringLiteral("caption"), caption).set(QStringLiteral("handle"), handle));
+    });
+    connect(m_tabs, &DrawingTabs::contextEntry, this, [this](const QString &caption, const QString &handle) {
+        XmlNode entry(QStringLiteral("MenuItem"));
+        m_events.raise(EngineEvent::MenuContextClick, entry.set(QStringLiteral("caption"), caption).set(QStringLiteral("handle"), handle));
+    });
+    connect(m_tabs, &DrawingTabs::aboutToSwitch, this, &CadEditorWidget::raiseLayoutChange);
+}
+
+void CadEditorWidget::raiseLayoutChange(int index) {
+    const DrawingView *view = m_tabs->view(index);
+    XmlNode layout(QStringLiteral("Layout"));
+    layout.set(QStringLiteral("name"), QStringLiteral("Model")).set(QStringLiteral("file"), view->file());
+    m_events.raise(EngineEvent::LayoutBeforeChange, layout.set(QStringLiteral("index"), QString::number(index)));
+}
+
+long CadEditorWidget::command(const std::u16string &request, std::u16string &reply) {
+    if (QThread::currentThread() == thread())
+        return m_channel.command(request, reply);
+    long code = CommandChannel::Failed;
+    const bool delivered = QMetaObject::invokeMethod(
+        this, [&] { code = m_channel.command(request, reply); }, Qt::BlockingQueuedConnection);
+    return delivered ? code : CommandChannel::Failed;
+}
+
+bool CadEditorWidget::load(const QString &path, DrawingInfo &info, QString &error) {
+    return m_tabs->open(path, info, error);
+}
+
+QList<DrawingInfo> CadEditorWidget::drawings() const {
+    return m_tabs->drawings();
+}
+
+void CadEditorWidget::subscribe(const QString &event, bool enabled) {
+    m_events.subscribe(event, enabled);
+}
+
+QString CadEditorWidget::addButton(const MenuButton &button) {
+    MenuButton added = button;
+    added.handle = QStringLiteral("0x%1").arg(m_nextHandle++, 0, 16);
+    const auto same = [&](const MenuButton &b) {
+        return b.caption == added.caption && b.toolBar == added.toolBar && b.page == added.page;
+    };
+    m_buttons.erase(std::remove_if(m_buttons.begin(), m_buttons.end(), same), m_buttons.end());
+    m_buttons << added;
+    m_ribbon->addButton(added);
+    return added.handle;
+}
+
+void CadEditorWidget::setLanguage(const QString &name) {
+    m_language = name;
+}
+
+void CadEditorWidget::showCommandLine(bool visible) {
+    m_commandLine->setVisible(visible);
+}
+
+void CadEditorWidget::setBackground(const QColor &color) {
+    m_background = color;
+    m_tabs->setBackground(color);
+}
+
+void CadEditorWidget::setShxFolder(const QString &folder) {
+    m_shxFolder = folder;
+}
+
+QStringList CadEditorWidget::chooseDrawings() {
+    QString note;
+    const QStringList files = OpenDialog::choose(this, note);
+    if (!note.isEmpty())
+        report(note);
+    return files;
+}
+
+void CadEditorWidget::report(const QString &line) {
+    m_commandLine->append(line);
+}
+
+} // namespace cadengine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "commandinterface.h"
+#include "core/commandchannel.h"
+#include "core/commandrunner.h"
+#include "core/engineactions.h"
+#include "core/eventchannel.h"
+#include "core/requestprocessor.h"
+#include "core/tracefile.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+namespace cadengine {
+
+class CommandLinePanel;
+class DrawingTabs;
+class RibbonStrip;
+
+// The control the host creates: ribbon, drawing tabs and command line, the
+// command method, and the events the host subscribed to.
+class CadEditorWidget : public QWidget, public EngineActions, public ICommandInterface {
+    Q_OBJECT
+public:
+    explicit CadEditorWidget(QWidget *parent = nullptr);
+    ~CadEditorWidget() override;
+
+    // Runs on the widget's thread; a call from another thread waits for it.
+    long command(const std::u16string &request, std::u16string &reply) override;
+
+    bool load(const QString &path, DrawingInfo &info, QString &error) override;
+    QList<DrawingInfo> drawings() const override;
+    void subscribe(const QString &event, bool enabled) override;
+    QString addButton(const MenuButton &button) override;
+    void setLanguage(const QString &name) override;
+    void showCommandLine(bool visible) override;
+    void setBackground(const QColor &color) override;
+    void setShxFolder(const QString &folder) override;
+    QStringList chooseDrawings() override;
+    void report(const QString &line) override;
+
+    QString language() const { return m_language; }
+    QString shxFolder() const { return m_shxFolder; }
+    QColor background() const { return m_background; }
+    QList<MenuButton> buttons() const { return m_buttons; }
+    bool isSubscribed(const QString &event) const { return m_events.isSubscribed(event); }
+    // Owns the floating tool windows; the host closes it by its window class.
+    QWidget *frameWindow() const { return m_frame; }
+    CommandLinePanel *commandLine() const { return m_commandLine; }
+    DrawingTabs *tabs() const { return m_tabs; }
+    RibbonStrip *ribbon() const { return m_ribbon; }
+
+signals:
+    void OnProcess(QString xml);
+
+private:
+    void buildLayout();
+    void connectEvents();
+    void raiseLayoutChange(int index);
+
+    TraceFile m_trace;
+    EventChannel m_events;
+    CommandRunner m_runner;
+    RequestProcessor m_processor;
+    CommandChannel m_channel;
+    RibbonStrip *m_ribbon;
+    DrawingTabs *m_tabs;
+    CommandLinePanel *m_commandLine;
+    QPointer<QWidget> m_frame;
+    QString m_language;
+    QString m_shxFolder;
+    QColor m_background = Qt::black;
+    QList<MenuButton> m_buttons;
+    int m_nextHandle = 0x1001;
+};
+
+} // namespace cadengine

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// A named mark that exists while some process of this user holds it: an
+// advisory lock on a file named after it in the user's runtime folder. The
+// kernel drops the lock when the holder ends, also when it is killed.
+class InstanceLock {
+public:
+    enum class Result { Created, AlreadyExists, Failed };
+
+    // Takes the mark for this process and keeps it until the process ends.
+    static Result acquire(const std::wstring &name);
+
+    // The lock file used for a name.
+    static std::string lockPath(const std::wstring &name);
+};

@@ -1,0 +1,6 @@
+#include "messagefilter.h"
+
+bool MessageFilter::allow(unsigned message) {
+    (void)message;
+    return true;
+}

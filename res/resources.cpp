@@ -1,0 +1,7 @@
+#include "resources.h"
+
+#include <QtGlobal>
+
+void initResources() {
+    Q_INIT_RESOURCE(res);
+}

@@ -1,0 +1,321 @@
+#include "qmainwidget.h"
+
+#include "comerror.h"
+#include "commandinterface.h"
+#include "drawingfiles.h"
+#include "drawinglistparser.h"
+#include "eventparser.h"
+#include "logger.h"
+#include "qcommonmethod.h"
+#include "qvexmoor.h"
+#include "quser.h"
+#include "uexception.h"
+#include "windowcontrol.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QTimer>
+
+namespace {
+const char *const engineClassId = "{7117dfc1-ad2a-46c9-80e0-1105ff21f19b}";
+
+// Commands the user starts must not take the window down when the engine
+// refuses one; the failure is logged instead.
+template <typename Call> void logEngineFailure(Call call) {
+    try {
+        call();
+    } catch (const ComError &error) {
+        logger::log(1, "qmainwidget", __LINE__, QString::fromUtf8(error.what()).toStdWString());
+    }
+}
+QString readResourceText(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
+
+QMainWidget::QMainWidget(QWidget *parent) : QWidget(parent), userHelp(this, nullptr) {
+    ui.setupUi(this);
+    QUser::Instance()->online();
+    initForm();
+}
+
+QMainWidget::~QMainWidget() {
+    closing = true;
+}
+
+void QMainWidget::initForm() {
+    userHelp.checkUpdate(false);
+    setStyleSheet(readResourceText(QStringLiteral(":/qss/main.css")));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    setWindowTitle(tr("Halvern"));
+    ui.labelTitle->setText(tr("Halvern"));
+    ui.frameUser->setVisible(false);
+    ui.btnLogin->setVisible(false);
+    ui.btnCustomer->setVisible(false);
+    ui.btnMenu->setStyleSheet(
+        QStringLiteral("QPushButton#btnMenu {border-image: url(:/Images/btn.menu.png);font-size: 14px;font-family: "
+                       "Microsoft YaHei;color:black;padding-left: 24px;padding-bottom: 2px;}"));
+    ui.frameTitle->raise();
+    initSettings();
+    initControl();
+    initMenu();
+    connectSignals();
+    watchMouse();
+    userHelp.preLogin();
+    QTimer::singleShot(2000, this, &QMainWidget::onFilesChanged);
+}
+
+void QMainWidget::initSettings() {}
+
+void QMainWidget::initMenu() {}
+
+void QMainWidget::initControl() {
+    if (!ui.axWidget->setControl(QString::fromUtf8(engineClassId)))
+        throw UException("ui.axWidget->setControl(QString::fromUtf8(\"{7117dfc1-ad2a-46c9-80e0-1105ff21f19b}\"))",
+                         tr("初始化com组件异常，可能未注册！"), "qmainwidget", __LINE__);
+    connect(ui.axWidget, SIGNAL(OnProcess(QString)), this, SLOT(onProcessXML(QString)));
+    void *pVexmoor = nullptr;
+    ui.axWidget->queryInterface(QVexmoor::interfaceId(), &pVexmoor);
+    if (nullptr == pVexmoor)
+        throw UException("nullptr != pVexmoor", tr("初始化activeX控件异常！"), "qmainwidget", __LINE__);
+    editor = std::make_unique<QVexmoor>(static_cast<ICommandInterface *>(pVexmoor));
+}
+
+void QMainWidget::connectSignals() {
+    connect(ui.btnLogin, SIGNAL(clicked()), this, SLOT(onBtnLogin()));
+    connect(ui.btnCustomer, SIGNAL(clicked()), this, SLOT(onBtnCustomer()));
+    connect(ui.btnMenu, SIGNAL(clicked()), this, SLOT(onBtnMenu()));
+    connect(ui.btnMin, SIGNAL(clicked()), this, SLOT(onBtnMin()));
+    connect(ui.btnMax, SIGNAL(clicked()), this, SLOT(onBtnMax()));
+    connect(ui.btnClose, SIGNAL(clicked()), this, SLOT(onBtnClose()));
+    connect(&userHelp, SIGNAL(signal_avatar(const QPixmap &)), this, SLOT(onUserAvatar(const QPixmap &)));
+    connect(&userHelp, SIGNAL(signal_login(const QString &)), this, SLOT(onUserLogin(const QString &)));
+    connect(&userHelp, SIGNAL(signal_logout()), this, SLOT(onUserLogout()));
+}
+
+void QMainWidget::watchMouse() {
+    for (QWidget *watched : {static_cast<QWidget *>(this), static_cast<QWidget *>(ui.frameMain),
+                             static_cast<QWidget *>(ui.frameTitle), static_cast<QWidget *>(ui.frameUser)})
+        watched->installEventFilter(this);
+    setMouseTracking(true);
+    ui.frameMain->setMouseTracking(true);
+    ui.frameTitle->setMouseTracking(true);
+}
+
+// --- window buttons ---------------------------------------------------------
+
+void QMainWidget::onBtnMin() {
+    showMinimized();
+}
+
+void QMainWidget::onBtnMax() {
+    toggleMaximized();
+}
+
+void QMainWidget::toggleMaximized() {
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void QMainWidget::onBtnClose() {
+    WindowControl::postClose(this);
+}
+
+void QMainWidget::onBtnLogin() {}
+void QMainWidget::onBtnCustomer() {}
+void QMainWidget::onBtnMenu() {}
+void QMainWidget::onMenuHelp() {}
+void QMainWidget::onMenuAbout() {}
+void QMainWidget::onMenuUpdate() {}
+void QMainWidget::onUserLogin(const QString &) {}
+void QMainWidget::onUserLogout() {}
+void QMainWidget::onUserAvatar(const QPixmap &) {}
+
+// --- event filter: mouse, close hook -----------------------------------------
+
+bool QMainWidget::eventFilter(QObject *watched, QEvent *event) {
+    mouseStep(watched, event);
+    if (event->type() == QEvent::Close) {
+        // The engine's floating tools go first, so their work ends cleanly.
+        if (QWidget *frame = WindowControl::findTopLevel(QStringLiteral("TFrameWindow"), QStringLiteral("")))
+            WindowControl::closeNow(frame);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QMainWidget::mouseStep(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        pressPos = QCursor::pos();
+        pressed = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        pressed = false;
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == ui.frameTitle)
+            toggleMaximized();
+        break;
+    case QEvent::MouseMove:
+        hitTestBorder();
+        dragStep();
+        break;
+    default:
+        break;
+    }
+}
+
+void QMainWidget::hitTestBorder() {
+    if (pressed)
+        return;
+    const QPoint c = QCursor::pos();
+    const QRect g = geometry();
+    const bool left = c.x() <= g.left() + 3, right = c.x() >= g.right() - 3;
+    const bool top = c.y() <= g.top() + 3, bottom = c.y() >= g.bottom() - 3;
+    struct Row {
+        bool hit;
+        int region;
+        Qt::CursorShape cursor;
+    };
+    const Row rows[] = {
+        {left && top, 13, Qt::SizeFDiagCursor},     {right && top, 14, Qt::SizeBDiagCursor},
+        {left && bottom, 16, Qt::SizeBDiagCursor},  {right && bottom, 17, Qt::SizeFDiagCursor},
+        {left, 10, Qt::SizeHorCursor},              {right, 11, Qt::SizeHorCursor},
+        {top, 12, Qt::SizeVerCursor},               {bottom, 15, Qt::SizeVerCursor},
+        {true, 0, Qt::ArrowCursor},
+    };
+    for (const Row &row : rows) {
+        if (row.hit) {
+            region = row.region;
+            setCursor(row.cursor);
+            return;
+        }
+    }
+}
+
+void QMainWidget::dragStep() {
+    if (!pressed)
+        return;
+    if (region == 0 && !ui.frameTitle->geometry().contains(ui.frameTitle->mapFromGlobal(pressPos)))
+        return;
+    const QPoint d = QCursor::pos() - pressPos;
+    pressPos = QCursor::pos();
+    QPoint n = pos() + d;
+    const QPoint p = pos();
+    int w = width(), h = height();
+    const int minW = minimumWidth(), minH = minimumHeight();
+    switch (region) {
+    case 0: move(n); break;
+    case 10: n.setY(p.y()); w -= d.x(); if (w > minW) { resize(w, h); move(n); } break;
+    case 11: resize(w + d.x(), h); break;
+    case 12: n.setX(p.x()); h -= d.y(); if (h > minH) { resize(w, h); move(n); } break;
+    case 13: w -= d.x(); h -= d.y(); if (w > minW && h > minH) { resize(w, h); move(n); } break;
+    case 14: w += d.x(); h -= d.y(); if (w > minW && h > minH) { resize(w, h); n.setX(p.x()); move(n); } break;
+    case 15: resize(w, h + d.y()); break;
+    case 16: w -= d.x(); h += d.y(); if (w > minW && h > minH) { resize(w, h); n.setY(p.y()); move(n); } break;
+    case 17: resize(w + d.x(), h + d.y()); break;
+    default: break;
+    }
+}
+
+void QMainWidget::resizeEvent(QResizeEvent *) {
+    ui.frameTitle->resize(width(), ui.frameTitle->height());
+    ui.axWidget->resize(width() - 6, height() - 33);
+}
+
+// --- engine events and ribbon buttons ------------------------------------------
+
+void QMainWidget::onProcessXML(QString xml) {
+    if (const auto caption = EventParser::menuButtonCaption(xml))
+        dispatchMenuButton(*caption);
+}
+
+void QMainWidget::dispatchMenuButton(const std::string &caption) {
+    struct Entry {
+        const char *source;
+        const char *command; // null: the converter link
+    };
+    static const Entry table[] = {
+        {QT_TR_NOOP("页面到CAD"), "PagetoCAD"}, {QT_TR_NOOP("PDF到DWG"), "Batch"},
+        {QT_TR_NOOP("批量转图片"), "Batch"},    {QT_TR_NOOP("批量转PDF"), "Batch"},
+        {QT_TR_NOOP("批量转DWG"), "Batch"},     {QT_TR_NOOP("批量转格式"), "Batch"},
+        {QT_TR_NOOP("批量打印"), "BatchPrint"}, {QT_TR_NOOP("CAD转换器"), nullptr},
+        {QT_TR_NOOP("CAD看图软件"), nullptr},
+    };
+    for (const Entry &entry : table) {
+        if (tr(entry.source).toStdString() != caption)
+            continue;
+        if (entry.command)
+            logEngineFailure([&] { editor->doCommand(QString::fromLatin1(entry.command)); });
+        else
+            onLinkZedorivov();
+        return;
+    }
+}
+
+void QMainWidget::onLinkZedorivov() {
+    QCommonMethod::openLink(QStringLiteral("morvane_win"), QStringLiteral("producthome"), QString());
+}
+
+// --- drawings -----------------------------------------------------------------
+
+void QMainWidget::openDefalutFile(const QString &paths) {
+    const QString file = DrawingFiles::fileToLoad(paths);
+    if (file.isEmpty())
+        return;
+    logEngineFailure([&] { editor->sendXml(DrawingFiles::loadBody(file)); });
+}
+
+void QMainWidget::onOpenFile(const QString &filePath) {
+    if (filePath.isEmpty())
+        logEngineFailure([&] { editor->doCommand(QStringLiteral("Open")); });
+    else
+        openDefalutFile(filePath);
+}
+
+void QMainWidget::onFilesChanged() {
+    if (closing)
+        return;
+    try {
+        pollOnce();
+    } catch (const std::exception &error) {
+        // A broken engine would fail every two seconds: stop polling instead.
+        logger::log(1, "qmainwidget", __LINE__,
+                    L"drawing-list poll stopped: " + QString::fromUtf8(error.what()).toStdWString());
+        return;
+    }
+    if (!closing)
+        QTimer::singleShot(2000, this, &QMainWidget::onFilesChanged);
+}
+
+void QMainWidget::pollOnce() {
+    const std::wstring reply = editor->sendXml(L"<getdrawingslist/>");
+    const auto files = DrawingListParser::files(QString::fromStdWString(reply).toStdString());
+    if (!files)
+        return;
+    for (auto it = files->rbegin(); it != files->rend() && !closing; ++it) {
+        const QString path = QString::fromStdString(*it);
+        if (path.isEmpty() || !QFileInfo::exists(path) || knownFiles.contains(path))
+            continue;
+        rememberAndRecord(path);
+    }
+}
+
+void QMainWidget::rememberAndRecord(const QString &path) {
+    {
+        std::lock_guard<std::mutex> lock(fileTableMutex);
+        knownFiles.insert(path, path);
+    }
+    recordHistory(path);
+}
+
+void QMainWidget::recordHistory(const QString &path) {
+    recorded << path;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "quserhelp.h"
+#include "ui_qmainwidget.h"
+
+#include <QMap>
+#include <QPoint>
+#include <QWidget>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class QMenu;
+class QVexmoor;
+
+// The one primary window: a self-drawn title bar over the CAD engine's
+// control, which fills the rest. Owns the engine bridge and wires the
+// engine's events, the account object and the window buttons.
+class QMainWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit QMainWidget(QWidget *parent = nullptr);
+    ~QMainWidget() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    void openDefalutFile(const QString &paths);
+    void recordHistory(const QString &path);
+    void dispatchMenuButton(const std::string &caption);
+    void onLinkZedorivov();
+
+    QVexmoor *engine() const { return editor.get(); }
+    // Paths handed to recordHistory during this run, oldest first.
+    const QStringList &recordedFiles() const { return recorded; }
+
+public slots:
+    void onProcessXML(QString xml);
+    void onBtnLogin();
+    void onBtnCustomer();
+    void onBtnMenu();
+    void onBtnMin();
+    void onBtnMax();
+    void onBtnClose();
+    void onMenuHelp();
+    void onMenuAbout();
+    void onMenuUpdate();
+    void onUserLogin(const QString &nickname);
+    void onUserLogout();
+    void onUserAvatar(const QPixmap &avatar);
+    void onFilesChanged();
+    void onOpenFile(const QString &filePath);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void initForm();
+    void initControl();
+    void initSettings();
+    void initMenu();
+    void connectSignals();
+    void watchMouse();
+    void pollOnce();
+    void rememberAndRecord(const QString &path);
+    void mouseStep(QObject *watched, QEvent *event);
+    void hitTestBorder();
+    void dragStep();
+    void toggleMaximized();
+
+    Ui::QMainWidgetClass ui;
+    std::unique_ptr<QVexmoor> editor;
+    QPoint pressPos;
+    bool pressed = false;
+    int region = 0;
+    std::unique_ptr<QMenu> menu;
+    QMap<QString, QString> knownFiles;
+    std::mutex fileTableMutex;
+    bool closing = false;
+    QUserHelp userHelp;
+    QStringList recorded;
+};

@@ -1,0 +1,98 @@
+#include "mainwindowfixture.h"
+#include "uexception.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using MainWindow = MainWindowFixture;
+
+TEST_F(MainWindow, IsFramelessWithItsTitleBarOverTheHostedControl) {
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvern"));
+    EXPECT_EQ(child<QLabel>("labelTitle")->text(), QStringLiteral("Halvern"));
+    EXPECT_TRUE(child<QFrame>("frameUser")->isHidden());
+    EXPECT_TRUE(child<QPushButton>("btnLogin")->isHidden());
+    EXPECT_TRUE(child<QPushButton>("btnCustomer")->isHidden());
+    EXPECT_FALSE(child<QPushButton>("btnMenu")->isHidden());
+    ASSERT_NE(control(), nullptr);
+    EXPECT_EQ(child<QAxWidget>("axWidget")->geometry(), QRect(3, 30, 1072, 721));
+    // The title bar is stacked above the control it overlaps.
+    const QObjectList &stack = child<QFrame>("frameMain")->children();
+    EXPECT_GT(stack.indexOf(child<QFrame>("frameTitle")), stack.indexOf(child<QAxWidget>("axWidget")));
+}
+
+TEST_F(MainWindow, ResizingFitsTitleBarAndControl) {
+    window->show();
+    window->resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(child<QFrame>("frameTitle")->width(), 900);
+    EXPECT_EQ(child<QAxWidget>("axWidget")->geometry(), QRect(3, 30, 894, 567));
+}
+
+TEST_F(MainWindow, MaximiseTogglesAndMinimiseMinimises) {
+    window->show();
+    QTest::mouseClick(child<QPushButton>("btnMax"), Qt::LeftButton);
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_TRUE(child<QPushButton>("btnMax")->isChecked());
+    QTest::mouseClick(child<QPushButton>("btnMax"), Qt::LeftButton);
+    EXPECT_FALSE(window->isMaximized());
+    QTest::mouseClick(child<QPushButton>("btnMin"), Qt::LeftButton);
+    EXPECT_TRUE(window->isMinimized());
+}
+
+TEST_F(MainWindow, CloseIsPostedAndClosesTheEngineFrameFirst) {
+    QWidget engineFrame;
+    engineFrame.setProperty("windowClassName", "TFrameWindow");
+    engineFrame.show();
+    QWidget titledFrame;
+    titledFrame.setProperty("windowClassName", "TFrameWindow");
+    titledFrame.setWindowTitle("Batch");
+    titledFrame.show();
+    window->show();
+
+    QTest::mouseClick(child<QPushButton>("btnClose"), Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible()) << "the close runs later, from the queue";
+    QTRY_VERIFY(!window->isVisible());
+    EXPECT_FALSE(engineFrame.isVisible());
+    EXPECT_TRUE(titledFrame.isVisible());
+}
+
+struct ControlFailure {
+    const char *variable;
+    const char *expression;
+    const char *message;
+};
+
+class MissingControl : public ::testing::TestWithParam<ControlFailure> {};
+
+TEST_P(MissingControl, ConstructionThrowsTheCheckThatFailed) {
+    const ControlFailure &failure = GetParam();
+    QTemporaryDir empty;
+    const QByteArray saved = qgetenv("VEXMOOR_CONTROL_PATH");
+    if (failure.variable)
+        qputenv(failure.variable, "1");
+    else
+        qputenv("VEXMOOR_CONTROL_PATH", empty.path().toUtf8());
+    try {
+        QMainWidget window;
+        ADD_FAILURE() << "no UException";
+    } catch (const UException &error) {
+        EXPECT_EQ(error.expression(), QString::fromUtf8(failure.expression).toStdWString());
+        EXPECT_EQ(error.message(), QString::fromUtf8(failure.message).toStdWString());
+        EXPECT_EQ(error.file(), L"qmainwidget");
+    }
+    qputenv("VEXMOOR_CONTROL_PATH", saved);
+    if (failure.variable)
+        qunsetenv(failure.variable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitControl, MissingControl,
+    ::testing::Values(ControlFailure{nullptr,
+                                     "ui.axWidget->setControl(QString::fromUtf8(\"{7117dfc1-ad2a-46c9-80e0-"
+                                     "1105ff21f19b}\"))",
+                                     "初始化com组件异常，可能未注册！"},
+                      ControlFailure{"FAKECONTROL_NO_INTERFACE", "nullptr != pVexmoor", "初始化activeX控件异常！"}));
