@@ -15,7 +15,7 @@ class QHttpClient {
 public:
     static QHttpClient *Instance();
 
-    // Starts workers threads; does nothing while already running or for workers < 1.
+    // Starts that many worker threads; does nothing while already running or for workers < 1.
     void start(int workers);
     // Stops the workers and waits for them: a job already running finishes, queued ones are dropped.
     void close();

@@ -18,6 +18,8 @@ int main(int argc, char **argv) {
     if (!profile.isValid())
         return 2;
     pointProfileAt(profile.path());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

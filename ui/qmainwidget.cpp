@@ -1,9 +1,11 @@
 #include "qmainwidget.h"
 
+#include "cglobal.h"
 #include "comerror.h"
 #include "commandinterface.h"
 #include "drawingfiles.h"
 #include "drawinglistparser.h"
+#include "enginedatafolder.h"
 #include "eventparser.h"
 #include "logger.h"
 #include "qcommonmethod.h"
@@ -70,7 +72,9 @@ void QMainWidget::initForm() {
     QTimer::singleShot(2000, this, &QMainWidget::onFilesChanged);
 }
 
-void QMainWidget::initSettings() {}
+void QMainWidget::initSettings() {
+    EngineDataFolder::prepare(CGlobal::getAppPath(), EngineDataFolder::locate(CGlobal::getAppDataPath()));
+}
 
 void QMainWidget::initMenu() {}
 

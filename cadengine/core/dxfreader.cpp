@@ -109,11 +109,12 @@ DrawingData DxfReader::parse(const QByteArray &content) {
         if (code == 0) {
             if (inEntities && !entity.type.isEmpty())
                 add(entity, data);
-            entity = Entity{text};
+            entity = Entity();
+            entity.type = text;
             inEntities = inEntities && text != "ENDSEC";
         } else if (code == 2 && entity.type == "SECTION") {
             inEntities = text == "ENTITIES";
-            entity = Entity{};
+            entity = Entity();
         } else if (inEntities) {
             collect(entity, code, text);
         }

@@ -158,7 +158,10 @@ QString RequestProcessor::buttonMenu(const Element *element) {
     const QString tag = QStringLiteral("buttonmenu");
     if (attribute(element, "Mode").compare(QLatin1String("ADD"), Qt::CaseInsensitive) != 0)
         return fail(tag, QStringLiteral("Only Mode=\"ADD\" is supported")).toString();
-    MenuButton button{attribute(element, "Caption"), attribute(element, "ToolBar"), attribute(element, "Page")};
+    MenuButton button;
+    button.caption = attribute(element, "Caption");
+    button.toolBar = attribute(element, "ToolBar");
+    button.page = attribute(element, "Page");
     bool typeOk = false;
     button.type = attribute(element, "Type").toInt(&typeOk);
     if (button.caption.isEmpty() || !typeOk)

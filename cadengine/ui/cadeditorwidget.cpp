@@ -8,6 +8,7 @@
 #include "ui/ribbonstrip.h"
 
 #include <QThread>
+#include <QVariant>
 #include <algorithm>
 #include <QVBoxLayout>
 

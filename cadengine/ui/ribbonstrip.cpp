@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QToolButton>
+#include <QVariant>
 
 namespace cadengine {
 

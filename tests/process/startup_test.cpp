@@ -1,0 +1,83 @@
+// The program as a whole: started as a user would, in a temporary profile.
+#include "programrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+bool configured(const ProgramRun &run) {
+    return run.traced("request").size() >= 15;
+}
+
+int levelOneRecords(const ProgramRun &run) {
+    return run.logLines().filter(" L1 ").size();
+}
+
+// A copy of a folder, less the named entries.
+bool copyFolder(const QString &from, const QString &to, const QStringList &except) {
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (except.contains(entry.fileName()))
+            continue;
+        const QString target = to + "/" + entry.fileName();
+        if (!(entry.isDir() ? copyFolder(entry.filePath(), target, {}) : QFile::copy(entry.filePath(), target)))
+            return false;
+    }
+    return true;
+}
+
+void writeDrawing(const QString &path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QTextStream(&file) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n";
+}
+} // namespace
+
+TEST(Startup, ASecondInstanceWarnsAndExitsWithZeroUntilTheFirstEnds) {
+    ProgramRun run;
+    QProcess *first = run.start();
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return configured(run); })) << first->readAllStandardError().constData();
+
+    QProcess *second = run.start({QDir(run.root()).filePath("other.dxf")});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(second->readAllStandardError().contains("软件已启动，请勿重复运行！"));
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(10000));
+    QFile::remove(run.tracePath());
+    QProcess *third = run.start();
+    EXPECT_TRUE(ProgramRun::waitUntil([&] { return configured(run); })) << "the next start runs normally";
+    EXPECT_EQ(third->state(), QProcess::Running);
+}
+
+TEST(Startup, ADrawingNamedOnTheCommandLineIsLoaded) {
+    ProgramRun run;
+    const QString drawing = QDir(run.root()).filePath("plan & section.dxf");
+    writeDrawing(drawing);
+    run.start({drawing, QDir(run.root()).filePath("ignored.dxf")});
+    const QString load = QStringLiteral("<load file=\"%1\"/>").arg(QString(drawing).replace("&", "&amp;"));
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return !run.traced("request").filter("<load ").isEmpty(); }));
+    const QStringList loads = run.traced("request").filter("<load ");
+    ASSERT_EQ(loads.size(), 1);
+    EXPECT_TRUE(loads.at(0).contains(load)) << loads.at(0).toStdString();
+}
+
+TEST(Startup, WithoutTheEngineControlTheProgramEndsWithCodeOneAndOneErrorRecord) {
+    ProgramRun run;
+    const QString folder = QDir(run.root()).filePath("app");
+    ASSERT_TRUE(copyFolder(ProgramRun::appDir(), folder, {"controls"}));
+    QProcess *process = run.start({}, folder + "/vexmoor");
+    ASSERT_TRUE(process->waitForFinished(20000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 1);
+    EXPECT_EQ(levelOneRecords(run), 1) << run.logLines().join("\n").toStdString();
+    EXPECT_TRUE(run.logLines().join("\n").contains("初始化com组件异常，可能未注册！"));
+    EXPECT_TRUE(run.traced("request").isEmpty());
+}
