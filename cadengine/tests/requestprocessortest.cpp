@@ -116,8 +116,8 @@ TEST(RequestProcessor, RepliesToEachRequest) {
     for (const Case &c : cases()) {
         SCOPED_TRACE(c.name);
         Engine engine;
-        engine.actions.openable = {"/d/a.dxf", "/d/R&D.dxf", "/d/q\"x.dxf"};
-        engine.actions.choice = {"/d/a.dxf", "/d/gone.dxf"};
+        engine.actions.openable = QSet<QString>{"/d/a.dxf", "/d/R&D.dxf", "/d/q\"x.dxf"};
+        engine.actions.choice = QStringList{"/d/a.dxf", "/d/gone.dxf"};
         EXPECT_EQ(engine.processor.process(c.request), envelope(c.replyBody));
         if (c.check)
             c.check(engine.actions);
@@ -157,7 +157,7 @@ TEST(RequestProcessor, DrawingsListIsFiveLevelsDeepAndRoundTripsPaths) {
 
 TEST(RequestProcessor, MalformedRequestIsAnErrorAndKeepsWhatIsOpen) {
     Engine engine;
-    engine.actions.openable = {"/d/a.dxf"};
+    engine.actions.openable = QSet<QString>{"/d/a.dxf"};
     engine.send("<load file=\"/d/a.dxf\"/>");
     for (const QString &request : {envelope("<command text=\"Open\"/"), QString("not xml at all"),
                                    envelope("<load file=\"/d/a.dxf\"/></extra>")}) {
