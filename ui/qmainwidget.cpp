@@ -8,6 +8,7 @@
 #include "enginedatafolder.h"
 #include "eventparser.h"
 #include "logger.h"
+#include "pathutils.h"
 #include "qcommonmethod.h"
 #include "qvexmoor.h"
 #include "quser.h"
@@ -306,7 +307,7 @@ void QMainWidget::pollOnce() {
         return;
     for (auto it = files->rbegin(); it != files->rend() && !closing; ++it) {
         const QString path = QString::fromStdString(*it);
-        if (path.isEmpty() || !QFileInfo::exists(path) || knownFiles.contains(path))
+        if (!pathExists(path.toStdWString()) || knownFiles.contains(path))
             continue;
         rememberAndRecord(path);
     }

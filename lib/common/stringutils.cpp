@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cwchar>
 #include <locale>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -32,7 +33,12 @@ std::wstring widenStringConversions(const wchar_t *format) {
 } // namespace
 
 std::wstring utf8ToWide(std::string text) {
-    return Utf8Converter().from_bytes(text);
+    Utf8Converter converter;
+    std::wstring wide = converter.from_bytes(text);
+    // A sequence cut off at the end is not an error to the facet; it is to us.
+    if (converter.converted() != text.size())
+        throw std::range_error("bad conversion");
+    return wide;
 }
 
 std::string wideToUtf8(std::wstring text) {

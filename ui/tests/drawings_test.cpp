@@ -1,0 +1,86 @@
+// Bringing drawings into the engine and noticing which ones it has open.
+#include "mainwindowfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+namespace {
+const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">");
+const QString footer = QStringLiteral("\r\n</cadsofttools>");
+
+void touch(const QString &path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+QString drawingList(const QStringList &files) {
+    QString list;
+    for (const QString &file : files)
+        list += QStringLiteral("<Drawing file=\"%1\" index=\"0\" guid=\"g\"/>").arg(file.toHtmlEscaped());
+    return header + "<getdrawingslist><Result><Drawings>" + list + "</Drawings></Result></getdrawingslist>" + footer;
+}
+} // namespace
+
+class Drawings : public MainWindowFixture {
+protected:
+    void answerList(const QString &reply) {
+        control()->setProperty("replies", QVariantMap{{"getdrawingslist", reply}});
+    }
+    QStringList loads() const { return requests().filter("<load "); }
+    int polls() const { return requests().filter("<getdrawingslist/>").size(); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Drawings, OnlyTheFirstPathIsLoadedWhenItIsADrawing) {
+    touch(dir.filePath("a.dxf"));
+    touch(dir.filePath("b.dwg"));
+    const struct {
+        QString argument;
+        QString loaded; // empty: nothing sent
+    } cases[] = {
+        {dir.filePath("a.dxf") + ";" + dir.filePath("b.dwg"), dir.filePath("a.dxf")},
+        {dir.path(), QDir(dir.path()).absoluteFilePath("a.dxf")},
+        {"/x/PLAN.DXF", "/x/PLAN.DXF"},
+        {"/x/manual.pdf", ""},
+        {"/x/R&D \"1\" <a>.dxf", "/x/R&amp;D &quot;1&quot; &lt;a&gt;.dxf"},
+    };
+    for (const auto &c : cases) {
+        clearRequests();
+        window->openDefalutFile(c.argument);
+        const QStringList expected =
+            c.loaded.isEmpty() ? QStringList() : QStringList{header + "<load file=\"" + c.loaded + "\"/>" + footer};
+        EXPECT_EQ(loads(), expected) << c.argument.toStdString();
+    }
+}
+
+TEST_F(Drawings, NewExistingDrawingsAreRecordedOnceFromLastToFirst) {
+    const QString a = dir.filePath("a.dxf"), b = dir.filePath("b & c.dxf"), unsaved = dir.filePath("new.dxf");
+    touch(a);
+    touch(b);
+    answerList(drawingList({a, unsaved, b}));
+    window->onFilesChanged();
+    EXPECT_EQ(window->recordedFiles(), (QStringList{b, a}));
+
+    window->onFilesChanged();
+    EXPECT_EQ(window->recordedFiles(), (QStringList{b, a})) << "a known drawing is not recorded again";
+
+    touch(unsaved);
+    window->onFilesChanged();
+    EXPECT_EQ(window->recordedFiles(), (QStringList{b, a, unsaved})) << "recorded once its file exists";
+}
+
+TEST_F(Drawings, ABadReplyIsSkippedButAFailingCallEndsPolling) {
+    // Rides the window's own two-second cycle: a second chain would hide a stop.
+    answerList("not XML at all");
+    QTRY_VERIFY_WITH_TIMEOUT(polls() == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(polls() == 2, 5000); // re-armed after the bad reply
+    EXPECT_TRUE(window->recordedFiles().isEmpty());
+
+    control()->setProperty("failing", true);
+    QTRY_VERIFY_WITH_TIMEOUT(polls() == 3, 5000);
+    control()->setProperty("failing", false);
+    QTest::qWait(2600);
+    EXPECT_EQ(polls(), 3) << "no cycle after a failing call";
+}
