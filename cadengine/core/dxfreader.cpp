@@ -98,7 +98,6 @@ DrawingData DxfReader::parse(const QByteArray &content) {
     DrawingData data;
     const QList<QByteArray> lines = content.split('\n');
     bool inEntities = false;
-    QByteArray section;
     Entity entity;
     for (int i = 0; i + 1 < lines.size(); i += 2) {
         bool ok = false;

@@ -6,22 +6,14 @@ namespace cadengine {
 
 const QStringList &EngineEvent::names() {
     static const QStringList all = {
-        QStringLiteral("OnApplicationExeption"),
-        QStringLiteral("OnCancelEntities"),
-        QStringLiteral("OnChangeEntities"),
-        QStringLiteral("OnConfirmEntitiesDeletion"),
-        QStringLiteral("OnCopyEntities"),
-        QStringLiteral("OnCreateEntities"),
-        QStringLiteral("OnDeleteEntities"),
-        QStringLiteral("OnKeyDown"),
-        QStringLiteral("OnLayoutBeforeChange"),
-        QStringLiteral("OnMeasure"),
-        QStringLiteral("OnMenuButtonClick"),
-        QStringLiteral("OnMenuContextClick"),
-        QStringLiteral("OnMouseDown"),
-        QStringLiteral("OnPaint"),
-        QStringLiteral("OnPasteEntities"),
-        QStringLiteral("OnRedoEntities"),
+        QStringLiteral("OnApplicationExeption"), QStringLiteral("OnCancelEntities"),
+        QStringLiteral("OnChangeEntities"),      QStringLiteral("OnConfirmEntitiesDeletion"),
+        QStringLiteral("OnCopyEntities"),        QStringLiteral("OnCreateEntities"),
+        QStringLiteral("OnDeleteEntities"),      QStringLiteral("OnKeyDown"),
+        QStringLiteral("OnLayoutBeforeChange"),  QStringLiteral("OnMeasure"),
+        QStringLiteral("OnMenuButtonClick"),     QStringLiteral("OnMenuContextClick"),
+        QStringLiteral("OnMouseDown"),           QStringLiteral("OnPaint"),
+        QStringLiteral("OnPasteEntities"),       QStringLiteral("OnRedoEntities"),
         QStringLiteral("OnSelectEntity"),
     };
     return all;

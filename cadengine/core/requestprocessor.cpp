@@ -31,14 +31,16 @@ RequestProcessor::RequestProcessor(EngineActions &actions, CommandRunner &runner
 
 QString RequestProcessor::process(const QString &request) {
     if (request.trimmed().isEmpty())
-        return XmlEnvelope::wrap(fail(QStringLiteral("#document"), QStringLiteral("Empty request")).toString());
+        return XmlEnvelope::wrap(
+            fail(QStringLiteral("#document"), QStringLiteral("Empty request")).toString());
     const QByteArray utf8 = request.toUtf8();
     tinyxml2::XMLDocument document;
     if (document.Parse(utf8.constData(), size_t(utf8.size())) != tinyxml2::XML_SUCCESS)
         return parseFailure(request, QString::fromUtf8(document.ErrorStr()));
     const tinyxml2::XMLElement *root = document.RootElement();
     if (!root)
-        return XmlEnvelope::wrap(fail(QStringLiteral("#document"), QStringLiteral("No root element")).toString());
+        return XmlEnvelope::wrap(
+            fail(QStringLiteral("#document"), QStringLiteral("No root element")).toString());
     if (QString::fromUtf8(root->Name()) != XmlEnvelope::rootName()) {
         const QString message = QStringLiteral("The root element must be <%1>").arg(XmlEnvelope::rootName());
         return XmlEnvelope::wrap(fail(QString::fromUtf8(root->Name()), message).toString());
@@ -80,47 +82,60 @@ QStringList RequestProcessor::runBody(const Element *root) {
 }
 
 const tinyxml2::XMLElement *RequestProcessor::runCommand(const Element *element, QStringList &results) {
-    const Element *next = element->NextSiblingElement();
-    const QString head = attribute(element, "text");
     if (!element->Attribute("text") || isAnswer(element)) {
-        const QString message = element->Attribute("text")
-                                    ? QStringLiteral("The answer word \"%1\" follows no command").arg(head)
-                                    : QStringLiteral("A command element needs a text attribute");
-        results << fail(QStringLiteral("command"), message).set(QStringLiteral("text"), head).toString();
-        return next;
+        results << strayCommand(element);
+        return element->NextSiblingElement();
     }
-    // The host splits its lines at commas, so a quoted folder with a comma arrives in pieces.
-    QStringList pieces{head};
+    const Element *next = element->NextSiblingElement();
+    const QStringList pieces = quotedPieces(element, next);
+    const QString line = pieces.join(QLatin1Char(','));
+    const QString answer = isAnswer(next) ? attribute(next, "text") : QString();
+    if (!answer.isEmpty())
+        next = next->NextSiblingElement();
+    const CommandOutcome outcome = m_runner.run(line, answer);
+    for (const QString &piece : pieces)
+        results << commandResult(piece, outcome);
+    if (!answer.isEmpty())
+        results << answerResult(answer, line, outcome);
+    return next;
+}
+
+// The host splits its lines at commas, so a quoted folder with a comma arrives in pieces.
+QStringList RequestProcessor::quotedPieces(const Element *element, const Element *&next) {
+    QStringList pieces{attribute(element, "text")};
     while (CommandRunner::hasOpenQuote(pieces.join(QLatin1Char(','))) && isCommand(next) && !isAnswer(next)) {
         pieces << attribute(next, "text");
         next = next->NextSiblingElement();
     }
-    QString answer;
-    if (isAnswer(next)) {
-        answer = attribute(next, "text");
-        next = next->NextSiblingElement();
-    }
-    const CommandOutcome outcome = m_runner.run(pieces.join(QLatin1Char(',')), answer);
-    for (const QString &piece : pieces)
-        results << commandResult(piece, outcome);
-    if (!answer.isEmpty())
-        results << answerResult(answer, pieces.join(QLatin1Char(',')), outcome);
-    return next;
+    return pieces;
+}
+
+QString RequestProcessor::strayCommand(const Element *element) {
+    const QString text = attribute(element, "text");
+    const QString message = element->Attribute("text")
+                                ? QStringLiteral("The answer word \"%1\" follows no command").arg(text)
+                                : QStringLiteral("A command element needs a text attribute");
+    return fail(QStringLiteral("command"), message).set(QStringLiteral("text"), text).toString();
 }
 
 QString RequestProcessor::commandResult(const QString &text, const CommandOutcome &outcome) const {
     if (!outcome.ok)
-        return errorNode(QStringLiteral("command"), outcome.message).set(QStringLiteral("text"), text).toString();
+        return errorNode(QStringLiteral("command"), outcome.message)
+            .set(QStringLiteral("text"), text)
+            .toString();
     XmlNode content(QStringLiteral("Result"));
     if (!outcome.message.isEmpty())
         content.set(QStringLiteral("message"), outcome.message);
     return result(QStringLiteral("command"), QStringLiteral("text"), text, content);
 }
 
-QString RequestProcessor::answerResult(const QString &answer, const QString &line, const CommandOutcome &outcome) {
+QString RequestProcessor::answerResult(const QString &answer, const QString &line,
+                                       const CommandOutcome &outcome) {
     if (outcome.answerUsed)
-        return result(QStringLiteral("command"), QStringLiteral("text"), answer, XmlNode(QStringLiteral("Result")));
-    const QString message = QStringLiteral("The answer word \"%1\" does not apply to \"%2\"").arg(answer, line);
+        return result(QStringLiteral("command"), QStringLiteral("text"), answer,
+                      XmlNode(QStringLiteral("Result")));
+    const QString message =
+        QStringLiteral("The answer word \"%1\" does not apply to \"%2\"").arg(answer, line);
     return fail(QStringLiteral("command"), message).set(QStringLiteral("text"), answer).toString();
 }
 
@@ -143,9 +158,11 @@ QString RequestProcessor::signToEvent(const Element *element) {
     const bool on = enabled.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     const bool off = enabled.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
     if (!EngineEvent::isKnown(name))
-        return fail(QStringLiteral("signtoevent"), QStringLiteral("Unknown event \"%1\"").arg(name)).toString();
+        return fail(QStringLiteral("signtoevent"), QStringLiteral("Unknown event \"%1\"").arg(name))
+            .toString();
     if (!on && !off)
-        return fail(QStringLiteral("signtoevent"), QStringLiteral("Enabled must be True or False")).toString();
+        return fail(QStringLiteral("signtoevent"), QStringLiteral("Enabled must be True or False"))
+            .toString();
     m_actions.subscribe(name, on);
     return XmlNode(QStringLiteral("signtoevent"))
         .set(QStringLiteral("Event"), name)
@@ -173,7 +190,8 @@ QString RequestProcessor::buttonMenu(const Element *element) {
         if (decoded)
             button.icon = *decoded;
         else
-            content.set(QStringLiteral("message"), QStringLiteral("The icon is not valid Base64; no icon shown"));
+            content.set(QStringLiteral("message"),
+                        QStringLiteral("The icon is not valid Base64; no icon shown"));
     }
     content.set(QStringLiteral("handle"), m_actions.addButton(button));
     return result(tag, QStringLiteral("Caption"), button.caption, content);
@@ -200,7 +218,9 @@ QString RequestProcessor::drawingsList() const {
                      .set(QStringLiteral("index"), QString::number(info.index))
                      .set(QStringLiteral("guid"), info.guid));
     }
-    return XmlNode(QStringLiteral("getdrawingslist")).add(XmlNode(QStringLiteral("Result")).add(list)).toString();
+    return XmlNode(QStringLiteral("getdrawingslist"))
+        .add(XmlNode(QStringLiteral("Result")).add(list))
+        .toString();
 }
 
 XmlNode RequestProcessor::fail(const QString &element, const QString &message) {
@@ -209,7 +229,9 @@ XmlNode RequestProcessor::fail(const QString &element, const QString &message) {
 }
 
 XmlNode RequestProcessor::errorNode(const QString &element, const QString &message) {
-    return XmlNode(QStringLiteral("error")).set(QStringLiteral("element"), element).set(QStringLiteral("message"), message);
+    return XmlNode(QStringLiteral("error"))
+        .set(QStringLiteral("element"), element)
+        .set(QStringLiteral("message"), message);
 }
 
 } // namespace cadengine

@@ -32,6 +32,8 @@ private:
     QString parseFailure(const QString &request, const QString &reason);
     QStringList runBody(const Element *root);
     const Element *runCommand(const Element *element, QStringList &results);
+    static QStringList quotedPieces(const Element *element, const Element *&next);
+    QString strayCommand(const Element *element);
     QString commandResult(const QString &text, const CommandOutcome &outcome) const;
     QString answerResult(const QString &answer, const QString &line, const CommandOutcome &outcome);
     QString runElement(const Element *element);

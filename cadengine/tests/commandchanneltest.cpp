@@ -49,8 +49,9 @@ TEST(CommandChannel, TracesRequestsRepliesAndRaisedEventsInOrder) {
     CommandChannel channel(processor, trace);
     EventChannel events(&trace);
 
-    const QString first = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools "
-                                         "version=\"2.0\">\r\n  <command text=\"SetLanguage 中文\"/>\r\n</cadsofttools>");
+    const QString first =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools "
+                       "version=\"2.0\">\r\n  <command text=\"SetLanguage 中文\"/>\r\n</cadsofttools>");
     std::u16string reply;
     EXPECT_EQ(channel.command(first.toStdU16String(), reply), 0);
     const QString firstReply = QString::fromStdU16String(reply);
@@ -67,9 +68,9 @@ TEST(CommandChannel, TracesRequestsRepliesAndRaisedEventsInOrder) {
     EXPECT_EQ(records[0].bytes, first.toUtf8());
     EXPECT_TRUE(records[0].bytes.contains("\r\n  <command")) << "CR LF kept";
     EXPECT_EQ(records[1].bytes, firstReply.toUtf8());
-    EXPECT_EQ(records[2].bytes, EngineEvent::document(EngineEvent::MenuButtonClick,
-                                                      XmlNode("Button").set("caption", "é"))
-                                    .toUtf8());
+    EXPECT_EQ(
+        records[2].bytes,
+        EngineEvent::document(EngineEvent::MenuButtonClick, XmlNode("Button").set("caption", "é")).toUtf8());
     EXPECT_EQ(records[3].bytes, "garbage");
     EXPECT_EQ(records[4].bytes, QString::fromStdU16String(reply).toUtf8());
 }

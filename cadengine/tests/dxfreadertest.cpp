@@ -26,11 +26,12 @@ QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &c
 } // namespace
 
 TEST(DxfReader, ReadsModelSpaceGeometry) {
-    const DrawingData data = DxfReader::parse(dxf("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n"
-                                                  "0\nCIRCLE\n10\n5\n20\n5\n40\n2\n"
-                                                  "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n"
-                                                  "0\nLWPOLYLINE\n90\n3\n70\n1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n"
-                                                  "0\nTEXT\n10\n0\n20\n0\n1\nhello\n"));
+    const DrawingData data =
+        DxfReader::parse(dxf("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n"
+                             "0\nCIRCLE\n10\n5\n20\n5\n40\n2\n"
+                             "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n"
+                             "0\nLWPOLYLINE\n90\n3\n70\n1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n"
+                             "0\nTEXT\n10\n0\n20\n0\n1\nhello\n"));
     ASSERT_EQ(data.lines.size(), 1) << "the block's line is not model space";
     EXPECT_EQ(data.lines[0], QLineF(0, 0, 10, 5));
     ASSERT_EQ(data.polylines.size(), 3);
@@ -72,6 +73,7 @@ TEST(DxfReader, RefusesWhatItCannotOpen) {
     }
     DrawingData data;
     QString error;
-    EXPECT_TRUE(DxfReader::read(write(dir, "upper.DXF", dxf("0\nLINE\n11\n1\n")), data, error)) << error.toStdString();
+    EXPECT_TRUE(DxfReader::read(write(dir, "upper.DXF", dxf("0\nLINE\n11\n1\n")), data, error))
+        << error.toStdString();
     EXPECT_EQ(data.lines.size(), 1);
 }

@@ -1,5 +1,5 @@
-#include "core/engineevent.h"
 #include "core/eventchannel.h"
+#include "core/engineevent.h"
 #include "xmlwalk.h"
 
 #include <QSignalSpy>
@@ -22,7 +22,8 @@ TEST(EventChannel, ButtonClickIsReadByPosition) {
     const QString caption = QStringLiteral("批量转\"PDF\" & <co>");
     const QString text = EngineEvent::document(
         EngineEvent::MenuButtonClick, XmlNode("Button").set("caption", caption).set("handle", "0x1001"));
-    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\"><"));
+    EXPECT_TRUE(
+        text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\"><"));
     EXPECT_TRUE(text.endsWith("\r\n</cadsofttools>"));
     const auto document = xmlwalk::parse(text);
     ASSERT_TRUE(document);

@@ -1,5 +1,5 @@
-#include "core/commandrunner.h"
 #include "core/requestprocessor.h"
+#include "core/commandrunner.h"
 #include "fakeengineactions.h"
 #include "xmlwalk.h"
 
@@ -10,7 +10,8 @@ using namespace cadengine;
 
 namespace {
 
-const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">");
+const QString header =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">");
 const QString footer = QStringLiteral("\r\n</cadsofttools>");
 
 QString envelope(const QString &body) {
@@ -32,16 +33,17 @@ struct Case {
     std::function<void(const FakeEngineActions &)> check = nullptr;
 };
 
-const QString laterBatch =
-    QStringLiteral("<command text=\"Batch\"><Result message=\"Batch: the batch conversion tool is not available "
-                   "in this engine yet\"/></command>");
+const QString laterBatch = QStringLiteral(
+    "<command text=\"Batch\"><Result message=\"Batch: the batch conversion tool is not available "
+    "in this engine yet\"/></command>");
 
 std::vector<Case> cases() {
     return {
         {"language", envelope("\r\n  <command text=\"SetLanguage English\"/>"),
          "<command text=\"SetLanguage English\"><Result message=\"Language: English\"/></command>",
          [](const FakeEngineActions &a) { EXPECT_EQ(a.language, "English"); }},
-        {"command line with answer word", envelope("\r\n  <command text=\"CommandLine\"/><command text=\"on\"/>"),
+        {"command line with answer word",
+         envelope("\r\n  <command text=\"CommandLine\"/><command text=\"on\"/>"),
          "<command text=\"CommandLine\"><Result/></command>\r\n<command text=\"on\"><Result/></command>",
          [](const FakeEngineActions &a) { EXPECT_TRUE(a.commandLineVisible); }},
         {"command names ignore case", envelope("<command text=\"commandline on\"/>"),
@@ -51,29 +53,36 @@ std::vector<Case> cases() {
          "<command text=\"BackgroundColor 10 20 30\"><Result/></command>",
          [](const FakeEngineActions &a) { EXPECT_EQ(a.background, QColor(10, 20, 30)); }},
         {"background needs three numbers", envelope("<command text=\"BackgroundColor 0 0 256\"/>"),
-         "<error element=\"command\" message=\"BackgroundColor needs three numbers from 0 to 255 (red green blue)\" "
+         "<error element=\"command\" message=\"BackgroundColor needs three numbers from 0 to 255 (red green "
+         "blue)\" "
          "text=\"BackgroundColor 0 0 256\"/>",
          [](const FakeEngineActions &a) { EXPECT_FALSE(a.background.isValid()); }},
-        {"shx folder loses its quotes", envelope("\r\n  <command text=\"shxdefaultpath &quot;/opt/vexmoor/&quot;\"/>"),
+        {"shx folder loses its quotes",
+         envelope("\r\n  <command text=\"shxdefaultpath &quot;/opt/vexmoor/&quot;\"/>"),
          "<command text=\"shxdefaultpath &quot;/opt/vexmoor/&quot;\"><Result message=\"SHX font folder: "
          "/opt/vexmoor/\"/></command>",
          [](const FakeEngineActions &a) { EXPECT_EQ(a.shxFolder, "/opt/vexmoor/"); }},
         {"shx folder with a comma arrives in two elements",
          envelope("\r\n  <command text=\"shxdefaultpath &quot;/opt/a\"/>\r\n  <command text=\"b/&quot;\"/>"),
-         "<command text=\"shxdefaultpath &quot;/opt/a\"><Result message=\"SHX font folder: /opt/a,b/\"/></command>"
+         "<command text=\"shxdefaultpath &quot;/opt/a\"><Result message=\"SHX font folder: "
+         "/opt/a,b/\"/></command>"
          "\r\n<command text=\"b/&quot;\"><Result message=\"SHX font folder: /opt/a,b/\"/></command>",
          [](const FakeEngineActions &a) { EXPECT_EQ(a.shxFolder, "/opt/a,b/"); }},
         {"tool of a later step", envelope("\r\n  <command text=\"Batch\"/>"), laterBatch},
         {"unknown command", envelope("\r\n  <command text=\"Frobnicate 1\"/>"),
          "<error element=\"command\" message=\"Unknown command: Frobnicate\" text=\"Frobnicate 1\"/>"},
-        {"capital On is no answer word", envelope("\r\n  <command text=\"CommandLine\"/>\r\n  <command text=\"On\"/>"),
+        {"capital On is no answer word",
+         envelope("\r\n  <command text=\"CommandLine\"/>\r\n  <command text=\"On\"/>"),
          "<error element=\"command\" message=\"CommandLine needs on or off\" text=\"CommandLine\"/>\r\n"
          "<error element=\"command\" message=\"Unknown command: On\" text=\"On\"/>"},
         {"answer word without a command", envelope("<command text=\"off\"/>"),
-         "<error element=\"command\" message=\"The answer word &quot;off&quot; follows no command\" text=\"off\"/>"},
-        {"answer word the command does not take", envelope("\r\n  <command text=\"Batch\"/><command text=\"true\"/>"),
-         laterBatch + "\r\n<error element=\"command\" message=\"The answer word &quot;true&quot; does not apply to "
-                      "&quot;Batch&quot;\" text=\"true\"/>"},
+         "<error element=\"command\" message=\"The answer word &quot;off&quot; follows no command\" "
+         "text=\"off\"/>"},
+        {"answer word the command does not take",
+         envelope("\r\n  <command text=\"Batch\"/><command text=\"true\"/>"),
+         laterBatch +
+             "\r\n<error element=\"command\" message=\"The answer word &quot;true&quot; does not apply to "
+             "&quot;Batch&quot;\" text=\"true\"/>"},
         {"open loads the chosen drawings", envelope("\r\n  <command text=\"Open\"/>"),
          "<error element=\"command\" message=\"cannot open /d/gone.dxf\" text=\"Open\"/>",
          [](const FakeEngineActions &a) {
@@ -130,7 +139,8 @@ TEST(RequestProcessor, EveryErrorIsAlsoShownInTheCommandLine) {
         Engine engine;
         const auto reply = xmlwalk::parse(engine.processor.process(c.request));
         ASSERT_TRUE(reply);
-        for (auto *e = reply->RootElement()->FirstChildElement("error"); e; e = e->NextSiblingElement("error"))
+        for (auto *e = reply->RootElement()->FirstChildElement("error"); e;
+             e = e->NextSiblingElement("error"))
             EXPECT_TRUE(engine.actions.reports.contains("Error: " + xmlwalk::attribute(e, "message")));
     }
 }
@@ -176,10 +186,10 @@ TEST(RequestProcessor, MalformedRequestIsAnErrorAndKeepsWhatIsOpen) {
 TEST(RequestProcessor, ButtonKeepsItsTextsTypeAndDecodedIcon) {
     Engine engine;
     const QByteArray icon("BM\x00\x01\xff icon bytes", 17);
-    const QString reply = engine.send(
-        QStringLiteral("<buttonmenu  Caption=\"批量转PDF\" ToolBar=\"批处理\" Page=\"Convert\" Type=\"3\"  Mode=\"ADD\">\r\n"
-                       "<icon img=\"%1\" Mode=\"0\"/>\r\n</buttonmenu>")
-            .arg(QString::fromLatin1(icon.toBase64())));
+    const QString reply = engine.send(QStringLiteral("<buttonmenu  Caption=\"批量转PDF\" ToolBar=\"批处理\" "
+                                                     "Page=\"Convert\" Type=\"3\"  Mode=\"ADD\">\r\n"
+                                                     "<icon img=\"%1\" Mode=\"0\"/>\r\n</buttonmenu>")
+                                          .arg(QString::fromLatin1(icon.toBase64())));
     EXPECT_EQ(reply, envelope("<buttonmenu Caption=\"批量转PDF\"><Result handle=\"0x1\"/></buttonmenu>"));
     ASSERT_EQ(engine.actions.buttons.size(), 1);
     const MenuButton &button = engine.actions.buttons[0];
@@ -201,7 +211,8 @@ TEST(RequestProcessor, ButtonFailures) {
          "<error element=\"buttonmenu\" message=\"A button needs a Caption and a numeric Type\"/>"},
         {"<buttonmenu Caption=\"A\" ToolBar=\"T\" Page=\"P\" Type=\"big\" Mode=\"ADD\"/>",
          "<error element=\"buttonmenu\" message=\"A button needs a Caption and a numeric Type\"/>"},
-        {"<buttonmenu Caption=\"A\" ToolBar=\"T\" Page=\"P\" Type=\"1\" Mode=\"ADD\"><icon img=\"**\"/></buttonmenu>",
+        {"<buttonmenu Caption=\"A\" ToolBar=\"T\" Page=\"P\" Type=\"1\" Mode=\"ADD\"><icon "
+         "img=\"**\"/></buttonmenu>",
          "<buttonmenu Caption=\"A\"><Result message=\"The icon is not valid Base64; no icon shown\" "
          "handle=\"0x1\"/></buttonmenu>"},
     };

@@ -12,8 +12,12 @@ TEST(XmlNode, WritesNestedElements) {
 }
 
 TEST(XmlNode, AttributeValuesRoundTrip) {
-    const QString values[] = {"&<>\"'", "a\tb\r\nc\nd", "  leading and trailing  ", "中文 ✓ \U0001F600",
-                              "&amp; stays literal", QString("\x01\x1f")};
+    const QString values[] = {"&<>\"'",
+                              "a\tb\r\nc\nd",
+                              "  leading and trailing  ",
+                              "中文 ✓ \U0001F600",
+                              "&amp; stays literal",
+                              QString("\x01\x1f")};
     for (const QString &value : values) {
         SCOPED_TRACE(value.toStdString());
         const auto document = xmlwalk::parse(XmlNode("e").set("v", value).toString());

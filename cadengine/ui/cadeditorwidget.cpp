@@ -8,9 +8,9 @@
 #include "ui/ribbonstrip.h"
 
 #include <QThread>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <algorithm>
-#include <QVBoxLayout>
 
 namespace cadengine {
 
@@ -39,14 +39,19 @@ void CadEditorWidget::buildLayout() {
 
 void CadEditorWidget::connectEvents() {
     connect(&m_events, &EventChannel::raised, this, &CadEditorWidget::OnProcess);
-    connect(m_commandLine, &CommandLinePanel::commandEntered, this, [this](const QString &line) { m_runner.run(line); });
-    connect(m_ribbon, &RibbonStrip::buttonClicked, this, [this](const QString &caption, const QString &handle) {
-        XmlNode button(QStringLiteral("Button"));
-        m_events.raise(EngineEvent::MenuButtonClick, button.set(QStringLiteral("caption"), caption).set(QStringLiteral("handle"), handle));
-    });
+    connect(m_commandLine, &CommandLinePanel::commandEntered, this,
+            [this](const QString &line) { m_runner.run(line); });
+    connect(m_ribbon, &RibbonStrip::buttonClicked, this,
+            [this](const QString &caption, const QString &handle) {
+                XmlNode button(QStringLiteral("Button"));
+                m_events.raise(
+                    EngineEvent::MenuButtonClick,
+                    button.set(QStringLiteral("caption"), caption).set(QStringLiteral("handle"), handle));
+            });
     connect(m_tabs, &DrawingTabs::contextEntry, this, [this](const QString &caption, const QString &handle) {
         XmlNode entry(QStringLiteral("MenuItem"));
-        m_events.raise(EngineEvent::MenuContextClick, entry.set(QStringLiteral("caption"), caption).set(QStringLiteral("handle"), handle));
+        m_events.raise(EngineEvent::MenuContextClick,
+                       entry.set(QStringLiteral("caption"), caption).set(QStringLiteral("handle"), handle));
     });
     connect(m_tabs, &DrawingTabs::aboutToSwitch, this, &CadEditorWidget::raiseLayoutChange);
 }
@@ -55,7 +60,8 @@ void CadEditorWidget::raiseLayoutChange(int index) {
     const DrawingView *view = m_tabs->view(index);
     XmlNode layout(QStringLiteral("Layout"));
     layout.set(QStringLiteral("name"), QStringLiteral("Model")).set(QStringLiteral("file"), view->file());
-    m_events.raise(EngineEvent::LayoutBeforeChange, layout.set(QStringLiteral("index"), QString::number(index)));
+    m_events.raise(EngineEvent::LayoutBeforeChange,
+                   layout.set(QStringLiteral("index"), QString::number(index)));
 }
 
 long CadEditorWidget::command(const std::u16string &request, std::u16string &reply) {

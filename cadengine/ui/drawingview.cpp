@@ -12,14 +12,16 @@ namespace cadengine {
 DrawingView::DrawingView(const QString &file, const DrawingData &data, QWidget *parent)
     : QWidget(parent), m_file(file), m_guid(QUuid::createUuid().toString()), m_data(data) {
     setAutoFillBackground(false);
-    addEntry(tr("Zoom Extents"));
+    // The view always shows the whole drawing for now; panning and zooming come with the real viewer.
+    connect(addEntry(tr("Zoom Extents")), &QAction::triggered, this, QOverload<>::of(&QWidget::update));
     connect(addEntry(tr("Close Drawing")), &QAction::triggered, this, &DrawingView::closeRequested);
 }
 
 QAction *DrawingView::addEntry(const QString &caption) {
     auto *action = new QAction(caption, this);
     const QString handle = QStringLiteral("0x%1").arg(quintptr(action), 0, 16);
-    connect(action, &QAction::triggered, this, [this, caption, handle] { emit contextEntry(caption, handle); });
+    connect(action, &QAction::triggered, this,
+            [this, caption, handle] { emit contextEntry(caption, handle); });
     addAction(action);
     return action;
 }
@@ -46,7 +48,8 @@ QTransform DrawingView::fit() const {
     const QRectF area = QRectF(rect()).adjusted(10, 10, -10, -10);
     if (box.isNull() || area.isEmpty())
         return QTransform();
-    const double scale = qMin(area.width() / qMax(box.width(), 1e-9), area.height() / qMax(box.height(), 1e-9));
+    const double scale =
+        qMin(area.width() / qMax(box.width(), 1e-9), area.height() / qMax(box.height(), 1e-9));
     // Drawing y grows upwards, screen y downwards.
     QTransform transform;
     transform.translate(area.center().x(), area.center().y());
