@@ -18,8 +18,10 @@ int main(int argc, char **argv) {
     if (!profile.isValid())
         return 2;
     pointProfileAt(profile.path());
+    // Headless and without a person, also when started by hand.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("BRENLOW_NONINTERACTIVE", "1");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -13,6 +13,7 @@
 #include "qvexmoor.h"
 #include "quser.h"
 #include "uexception.h"
+#include "uihelper.h"
 #include "windowcontrol.h"
 
 #include <QCursor>
@@ -35,10 +36,6 @@ template <typename Call> void logEngineFailure(Call call) {
         logger::log(1, "qmainwidget", __LINE__, QString::fromUtf8(error.what()).toStdWString());
     }
 }
-QString readResourceText(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 } // namespace
 
 QMainWidget::QMainWidget(QWidget *parent) : QWidget(parent), userHelp(this, nullptr) {
@@ -53,7 +50,7 @@ QMainWidget::~QMainWidget() {
 
 void QMainWidget::initForm() {
     userHelp.checkUpdate(false);
-    setStyleSheet(readResourceText(QStringLiteral(":/qss/main.css")));
+    setStyleSheet(readStyleSheet(QStringLiteral(":/qss/main.css")));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(tr("Halvern"));
     ui.labelTitle->setText(tr("Halvern"));
@@ -77,7 +74,32 @@ void QMainWidget::initSettings() {
     EngineDataFolder::prepare(CGlobal::getAppPath(), EngineDataFolder::locate(CGlobal::getAppDataPath()));
 }
 
-void QMainWidget::initMenu() {}
+const QString &QMainWidget::menuStyleSheet() {
+    static const QString sheet = QStringLiteral(
+        "QMenu {background-color: white;border-style: solid;border-width: 1px 1px 1px 1px;border-color: "
+        "#D8D8D8;padding:8px 10px 8px 10px;border-radius:2px;}QMenu::item{width:130px;height:24px;font-size: "
+        "14px;font-family:Microsoft YaHei;color:rgba(51,51,51,1);padding-left:20px;border-radius:4px;}QMenu::item:"
+        "hover {color:#347AEB;}QMenu::item:selected {color:#347AEB;}QMenu::item:pressed {color:#347AEB;}");
+    return sheet;
+}
+
+void QMainWidget::initMenu() {
+    menu = std::make_unique<QMenu>(this);
+    menu->setStyleSheet(scaledStyleSheet(menuStyleSheet()));
+    auto *home = new QAction(tr("产品官网"), this);
+    connect(home, &QAction::triggered, home, [] { QCommonMethod::openUrl(QStringLiteral("home"), QString()); });
+    auto *help = new QAction(tr("帮助中心"), this);
+    connect(help, SIGNAL(triggered()), this, SLOT(onMenuHelp()));
+    auto *update = new QAction(tr("检查更新"), this);
+    connect(update, SIGNAL(triggered()), this, SLOT(onMenuUpdate()));
+    auto *about = new QAction(tr("关于我们"), this);
+    connect(about, SIGNAL(triggered()), this, SLOT(onMenuAbout()));
+    menu->addAction(home);
+    menu->addSeparator();
+    menu->addAction(help);
+    menu->addAction(update);
+    menu->addAction(about);
+}
 
 void QMainWidget::initControl() {
     if (!ui.axWidget->setControl(QString::fromUtf8(engineClassId)))
@@ -133,19 +155,99 @@ void QMainWidget::onBtnClose() {
     WindowControl::postClose(this);
 }
 
-void QMainWidget::onBtnLogin() {}
-void QMainWidget::onBtnCustomer() {}
-void QMainWidget::onBtnMenu() {}
-void QMainWidget::onMenuHelp() {}
-void QMainWidget::onMenuAbout() {}
-void QMainWidget::onMenuUpdate() {}
-void QMainWidget::onUserLogin(const QString &) {}
-void QMainWidget::onUserLogout() {}
-void QMainWidget::onUserAvatar(const QPixmap &) {}
+// --- menu and account area ----------------------------------------------------
+
+int QMainWidget::titleBottom() const {
+    return mapToGlobal(ui.frameTitle->pos()).y() + ui.frameTitle->height();
+}
+
+QPoint QMainWidget::menuPosition() const {
+    const int x = mapToGlobal(ui.btnMenu->pos()).x() - (menu->sizeHint().width() - ui.btnMenu->width()) / 2;
+    return QPoint(x, titleBottom());
+}
+
+QPoint QMainWidget::belowCentreOf(const QWidget *widget) const {
+    return QPoint(mapToGlobal(widget->pos()).x() + widget->width() / 2, titleBottom());
+}
+
+void QMainWidget::onBtnMenu() {
+    menu->exec(menuPosition());
+}
+
+void QMainWidget::onMenuHelp() {
+    QCommonMethod::openUrl(QStringLiteral("tutorial"), QString());
+}
+
+void QMainWidget::onMenuAbout() {
+    userHelp.showAboutDialog();
+}
+
+void QMainWidget::onMenuUpdate() {
+    userHelp.checkUpdate(true);
+}
+
+void QMainWidget::onBtnLogin() {
+    userHelp.login();
+}
+
+void QMainWidget::onBtnCustomer() {
+    userHelp.showCustomerWidget(belowCentreOf(ui.btnCustomer));
+}
+
+void QMainWidget::onUserLogin(const QString &nickname) {
+    ui.labelNickname->setText(nickname);
+    ui.frameUser->setVisible(true);
+    ui.btnLogin->setVisible(false);
+    scheduleTitleBarRefresh();
+}
+
+void QMainWidget::onUserLogout() {
+    scheduleTitleBarRefresh();
+}
+
+void QMainWidget::onUserAvatar(const QPixmap &avatar) {
+    ui.labelAvatar->setPixmap(avatar);
+    ui.labelAvatar->setScaledContents(true);
+    scheduleTitleBarRefresh();
+}
+
+void QMainWidget::scheduleTitleBarRefresh() {
+    QTimer::singleShot(50, this, &QMainWidget::refreshTitleBar);
+}
+
+void QMainWidget::refreshTitleBar() {
+    ui.btnLogin->update();
+    ui.labelNickname->update();
+    ui.labelAvatar->update();
+    ui.frameUser->update();
+    ui.frameTitle->update();
+}
+
+void QMainWidget::accountPanelStep(QEvent *event) {
+    // One flag for the process: a press on the panel and its release.
+    static bool clicked = false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (type == QEvent::MouseButtonPress) {
+                clicked = true;
+            } else if (clicked) {
+                userHelp.showUserWidget(belowCentreOf(ui.frameUser));
+                clicked = false;
+            }
+        }
+    }
+    if (type == QEvent::HoverEnter || type == QEvent::Enter)
+        ui.labelNickname->setStyleSheet(QStringLiteral("color: #3A53D2;border-color: #3A53D2;"));
+    else if (type == QEvent::HoverLeave || type == QEvent::Leave)
+        ui.labelNickname->setStyleSheet(QStringLiteral("color: #2D2D2D;border-color: #2D2D2D;"));
+}
 
 // --- event filter: mouse, close hook -----------------------------------------
 
 bool QMainWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui.frameUser)
+        accountPanelStep(event);
     mouseStep(watched, event);
     if (event->type() == QEvent::Close) {
         // The engine's floating tools go first, so their work ends cleanly.

@@ -66,6 +66,20 @@ private:
     void hitTestBorder();
     void dragStep();
     void toggleMaximized();
+    void accountPanelStep(QEvent *event);
+    void scheduleTitleBarRefresh();
+    int titleBottom() const;
+    QPoint belowCentreOf(const QWidget *widget) const;
+
+public:
+    // The menu's own sheet, before the font sizes are scaled.
+    static const QString &menuStyleSheet();
+    // Where the menu pops up: centred under its button, on the title bar's lower edge.
+    QPoint menuPosition() const;
+    QMenu *titleMenu() const { return menu.get(); }
+    void refreshTitleBar();
+
+private:
 
     Ui::QMainWidgetClass ui;
     std::unique_ptr<QVexmoor> editor;
