@@ -57,6 +57,36 @@ TEST(Startup, ASecondInstanceWarnsAndExitsWithZeroUntilTheFirstEnds) {
     EXPECT_EQ(third->state(), QProcess::Running);
 }
 
+TEST(Startup, TheEngineGetsItsDataFolderAndTheFifteenConfigurationDocuments) {
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return configured(run); }));
+    const QString engineData = run.dataHome() + "/CADSoftTools/CADEditorX 14/";
+    EXPECT_TRUE(QFileInfo(engineData + "Interface.xml").isFile());
+    EXPECT_FALSE(QDir(engineData + "lng").isEmpty());
+    EXPECT_FALSE(QDir(engineData + "Hints").isEmpty());
+
+    const QString header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">";
+    const QString footer = "\r\n</cadsofttools>";
+    const QString appDir = QFileInfo(ProgramRun::appDir()).absoluteFilePath() + "/";
+    const QStringList bodies = {
+        "\r\n  <command text=\"SetLanguage English\"/>",
+        "\r\n  <command text=\"CommandLine\"/><command text=\"on\"/>",
+        "\r\n  <command text=\"BackgroundColor 0 0 0\"/>",
+        "\r\n  <command text=\"shxdefaultpath &quot;" + appDir + "&quot;\"/>",
+        "<signtoevent Event=\"OnMenuButtonClick\" Enabled=\"True\"/>",
+        "<signtoevent Event=\"OnMenuContextClick\" Enabled=\"True\"/>",
+        "<signtoevent Event=\"OnLayoutBeforeChange\" Enabled=\"True\"/>",
+    };
+    const QStringList requests = run.traced("request");
+    for (int i = 0; i < bodies.size(); ++i)
+        EXPECT_EQ(requests.at(i), header + bodies.at(i) + footer) << i + 1;
+    for (int i = bodies.size(); i < 15; ++i) {
+        EXPECT_TRUE(requests.at(i).startsWith(header + "<buttonmenu  Caption=\"")) << i + 1;
+        EXPECT_TRUE(requests.at(i).endsWith("</buttonmenu>" + footer)) << i + 1;
+    }
+}
+
 TEST(Startup, ADrawingNamedOnTheCommandLineIsLoaded) {
     ProgramRun run;
     const QString drawing = QDir(run.root()).filePath("plan & section.dxf");
@@ -67,6 +97,9 @@ TEST(Startup, ADrawingNamedOnTheCommandLineIsLoaded) {
     const QStringList loads = run.traced("request").filter("<load ");
     ASSERT_EQ(loads.size(), 1);
     EXPECT_TRUE(loads.at(0).contains(load)) << loads.at(0).toStdString();
+    // The poll sees it open within about two seconds.
+    const QString listed = QStringLiteral("file=\"%1\"").arg(QString(drawing).replace("&", "&amp;"));
+    EXPECT_TRUE(ProgramRun::waitUntil([&] { return !run.traced("reply").filter(listed).isEmpty(); }, 5000));
 }
 
 TEST(Startup, WithoutTheEngineControlTheProgramEndsWithCodeOneAndOneErrorRecord) {
