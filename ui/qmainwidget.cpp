@@ -9,6 +9,9 @@
 #include "eventparser.h"
 #include "logger.h"
 #include "pathutils.h"
+#include "qappstartwidget.h"
+#include "qhistory.h"
+#include "qhomewidget.h"
 #include "qcommonmethod.h"
 #include "qvexmoor.h"
 #include "quser.h"
@@ -49,6 +52,8 @@ QMainWidget::~QMainWidget() {
 }
 
 void QMainWidget::initForm() {
+    splash = std::make_unique<QAppStartWidget>(this);
+    splash->show();
     userHelp.checkUpdate(false);
     setStyleSheet(readStyleSheet(QStringLiteral(":/qss/main.css")));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -61,6 +66,7 @@ void QMainWidget::initForm() {
         QStringLiteral("QPushButton#btnMenu {border-image: url(:/Images/btn.menu.png);font-size: 14px;font-family: "
                        "Microsoft YaHei;color:black;padding-left: 24px;padding-bottom: 2px;}"));
     ui.frameTitle->raise();
+    home = std::make_unique<QHomeWidget>(this);
     initSettings();
     initControl();
     initMenu();
@@ -68,6 +74,8 @@ void QMainWidget::initForm() {
     watchMouse();
     userHelp.preLogin();
     QTimer::singleShot(2000, this, &QMainWidget::onFilesChanged);
+    splash->close();
+    home->show();
 }
 
 void QMainWidget::initSettings() {
@@ -123,6 +131,9 @@ void QMainWidget::connectSignals() {
     connect(&userHelp, SIGNAL(signal_avatar(const QPixmap &)), this, SLOT(onUserAvatar(const QPixmap &)));
     connect(&userHelp, SIGNAL(signal_login(const QString &)), this, SLOT(onUserLogin(const QString &)));
     connect(&userHelp, SIGNAL(signal_logout()), this, SLOT(onUserLogout()));
+    // Queued: the home page closes itself before it reports the choice.
+    connect(home.get(), SIGNAL(signal_open_file(const QString &)), this, SLOT(onOpenFile(const QString &)),
+            Qt::QueuedConnection);
 }
 
 void QMainWidget::watchMouse() {
@@ -378,6 +389,12 @@ void QMainWidget::openDefalutFile(const QString &paths) {
     if (file.isEmpty())
         return;
     logEngineFailure([&] { editor->sendXml(DrawingFiles::loadBody(file)); });
+    closeHome();
+}
+
+void QMainWidget::closeHome() {
+    if (home)
+        home->close();
 }
 
 void QMainWidget::onOpenFile(const QString &filePath) {
@@ -385,6 +402,7 @@ void QMainWidget::onOpenFile(const QString &filePath) {
         logEngineFailure([&] { editor->doCommand(QStringLiteral("Open")); });
     else
         openDefalutFile(filePath);
+    closeHome();
 }
 
 void QMainWidget::onFilesChanged() {
@@ -425,4 +443,17 @@ void QMainWidget::rememberAndRecord(const QString &path) {
 
 void QMainWidget::recordHistory(const QString &path) {
     recorded << path;
+    const std::wstring file = path.toStdWString();
+    if (!pathExists(file))
+        return;
+    try {
+        std::unique_ptr<QHistory> &history = QHistory::instance();
+        if (history->containsFile(file))
+            history->updateFile(file);
+        else
+            history->insertFile(file);
+    } catch (const UException &error) {
+        // The store is tried again for the next drawing; the poll goes on.
+        logger::log(1, "qmainwidget", __LINE__, error.reportText());
+    }
 }

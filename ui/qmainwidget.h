@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+class QAppStartWidget;
+class QHomeWidget;
 class QMenu;
 class QVexmoor;
 
@@ -67,6 +69,7 @@ private:
     void dragStep();
     void toggleMaximized();
     void accountPanelStep(QEvent *event);
+    void closeHome();
     void scheduleTitleBarRefresh();
     int titleBottom() const;
     QPoint belowCentreOf(const QWidget *widget) const;
@@ -77,6 +80,7 @@ public:
     // Where the menu pops up: centred under its button, on the title bar's lower edge.
     QPoint menuPosition() const;
     QMenu *titleMenu() const { return menu.get(); }
+    QHomeWidget *homePage() const { return home.get(); }
     void refreshTitleBar();
 
 private:
@@ -87,6 +91,8 @@ private:
     bool pressed = false;
     int region = 0;
     std::unique_ptr<QMenu> menu;
+    std::unique_ptr<QHomeWidget> home;
+    std::unique_ptr<QAppStartWidget> splash;
     QMap<QString, QString> knownFiles;
     std::mutex fileTableMutex;
     bool closing = false;

@@ -1,5 +1,7 @@
 // The program as a whole: started as a user would, in a temporary profile.
 #include "programrun.h"
+#include "qdatabase.h"
+#include "uexception.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,22 @@ bool copyFolder(const QString &from, const QString &to, const QStringList &excep
             return false;
     }
     return true;
+}
+
+QStringList historyPaths(const ProgramRun &run) {
+    const QString path = run.dataHome() + "/vexmoor/history.db";
+    if (!QFile::exists(path))
+        return {};
+    try {
+        QDatabase database(path.toStdWString());
+        const QTable rows = database.query(L"select filePath from history order by ctime desc", {});
+        QStringList paths;
+        for (size_t i = 0; i < rows.size(); ++i)
+            paths << QString::fromStdString(rows.at(i)[L"filePath"].asString());
+        return paths;
+    } catch (const UException &) {
+        return {}; // still being written
+    }
 }
 
 void writeDrawing(const QString &path) {
@@ -97,9 +115,11 @@ TEST(Startup, ADrawingNamedOnTheCommandLineIsLoaded) {
     const QStringList loads = run.traced("request").filter("<load ");
     ASSERT_EQ(loads.size(), 1);
     EXPECT_TRUE(loads.at(0).contains(load)) << loads.at(0).toStdString();
-    // The poll sees it open within about two seconds.
+    // Within about two seconds the poll sees it open and records it.
     const QString listed = QStringLiteral("file=\"%1\"").arg(QString(drawing).replace("&", "&amp;"));
-    EXPECT_TRUE(ProgramRun::waitUntil([&] { return !run.traced("reply").filter(listed).isEmpty(); }, 5000));
+    EXPECT_TRUE(ProgramRun::waitUntil(
+        [&] { return !run.traced("reply").filter("<getdrawingslist>").filter(listed).isEmpty(); }, 5000));
+    EXPECT_TRUE(ProgramRun::waitUntil([&] { return historyPaths(run).contains(drawing); }, 5000));
 }
 
 TEST(Startup, WithoutTheEngineControlTheProgramEndsWithCodeOneAndOneErrorRecord) {

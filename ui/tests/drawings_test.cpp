@@ -1,5 +1,6 @@
 // Bringing drawings into the engine and noticing which ones it has open.
 #include "mainwindowfixture.h"
+#include "qhomewidget.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,4 +84,32 @@ TEST_F(Drawings, ABadReplyIsSkippedButAFailingCallEndsPolling) {
     control()->setProperty("failing", false);
     QTest::qWait(2600);
     EXPECT_EQ(polls(), 3) << "no cycle after a failing call";
+}
+
+TEST_F(Drawings, TheHomePageChoiceOpensTheDrawingOrTheEnginesDialogAndClosesIt) {
+    const QString drawing = dir.filePath("plan.dxf");
+    touch(drawing);
+    const struct {
+        QString choice;
+        QString sent;
+    } cases[] = {
+        {"", header + "\r\n  <command text=\"Open\"/>" + footer},
+        {drawing, header + "<load file=\"" + drawing + "\"/>" + footer},
+        {dir.filePath("notes.txt"), ""},
+    };
+    for (const auto &c : cases) {
+        window->homePage()->show();
+        clearRequests();
+        QMetaObject::invokeMethod(window->homePage(), "signal_open_file", Q_ARG(QString, c.choice));
+        QTRY_VERIFY(!window->homePage()->isVisible());
+        EXPECT_EQ(requests(), c.sent.isEmpty() ? QStringList() : QStringList{c.sent}) << c.choice.toStdString();
+    }
+}
+
+TEST_F(Drawings, TheHomePageIsShownAtStartAndClosedByACommandLineDrawing) {
+    EXPECT_TRUE(window->homePage()->isVisible());
+    const QString drawing = dir.filePath("plan.dxf");
+    touch(drawing);
+    window->openDefalutFile(drawing);
+    EXPECT_FALSE(window->homePage()->isVisible());
 }

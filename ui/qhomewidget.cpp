@@ -1,0 +1,124 @@
+#include "qhomewidget.h"
+
+#include "logger.h"
+#include "qhistory.h"
+#include "qitemfilewidget.h"
+#include "uexception.h"
+#include "uihelper.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+// A damaged, locked or unwritable history must not keep the editor from
+// starting: the failure is logged and the page goes on without it.
+void logFailure(const UException &e, int line) {
+    logger::log(1, __FILE__, line, e.reportText());
+}
+
+QString utf8Text(const QRow &row, const wchar_t *name) {
+    return QString::fromStdString(row[name].asString());
+}
+
+} // namespace
+
+QHomeWidget::QHomeWidget(QWidget *parent) : QWidget(parent) {
+    ui.setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+    setStyleSheet(readStyleSheet(QStringLiteral(":/qss/home.css")));
+    connect(ui.btnClear, SIGNAL(clicked()), this, SLOT(onBtnClear()));
+    connect(ui.btnOpenFile, SIGNAL(clicked()), this, SLOT(onBtnOpenFile()));
+    connect(ui.btnClose, SIGNAL(clicked()), this, SLOT(onClose()));
+    ui.listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.listWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.frameRight->setStyleSheet(
+        QStringLiteral("QFrame#frameRight{border: none;border-image: url(:/Images/bt.home.en.png);}"));
+    installEventFilter(this);
+}
+
+bool QHomeWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == this && dragStep(event))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void QHomeWidget::loadHistory() {
+    ui.listWidget->clear();
+    try {
+        const QTable table = QHistory::instance()->queryFiles();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            addRow(table.at(i));
+    } catch (const UException &e) {
+        logFailure(e, __LINE__);
+    }
+}
+
+void QHomeWidget::onBtnClear() {
+    try {
+        QHistory::instance()->clearFiles();
+        ui.listWidget->clear();
+    } catch (const UException &e) {
+        logFailure(e, __LINE__);
+    }
+}
+
+void QHomeWidget::onBtnOpenFile() {
+    close();
+    emit signal_open_file(QString());
+}
+
+void QHomeWidget::onRemoveItem(QListWidgetItem *pItem) {
+    if (!pItem)
+        return;
+    const int row = ui.listWidget->row(pItem);
+    if (row >= 0)
+        delete ui.listWidget->takeItem(row);
+}
+
+void QHomeWidget::onClose() {
+    close();
+}
+
+void QHomeWidget::onOpenFile(const QString &filePath) {
+    close();
+    emit signal_open_file(filePath);
+}
+
+void QHomeWidget::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    loadHistory();
+}
+
+void QHomeWidget::addRow(const QRow &row) {
+    auto *item = new QListWidgetItem();
+    auto *rowWidget = new QItemFileWidget(item);
+    item->setSizeHint(rowWidget->size());
+    connect(rowWidget, SIGNAL(signal_remove_item(QListWidgetItem *)), this,
+            SLOT(onRemoveItem(QListWidgetItem *)));
+    connect(rowWidget, SIGNAL(signal_open_file(const QString &)), this, SLOT(onOpenFile(const QString &)),
+            Qt::QueuedConnection);
+    rowWidget->setFileInfo(utf8Text(row, L"filePath"), utf8Text(row, L"fileName"));
+    ui.listWidget->addItem(item);
+    ui.listWidget->setItemWidget(item, rowWidget);
+}
+
+bool QHomeWidget::dragStep(QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        dragging = true;
+        dragOffset = mouse->globalPos() - pos();
+    } else if (type == QEvent::MouseButtonRelease) {
+        dragging = false;
+    } else {
+        if (!dragging || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        move(mouse->globalPos() - dragOffset);
+    }
+    return true;
+}
