@@ -10,6 +10,7 @@
 #include "qmsgbox.h"
 #include "quser.h"
 #include "uexception.h"
+#include "uihelper.h"
 
 #include <QCoreApplication>
 #include <QTextCodec>
@@ -26,7 +27,10 @@ CWinApp::CWinApp(int &argc, char **argv)
     MessageFilter::allow(MessageFilter::CopyData);
     MessageFilter::allow(MessageFilter::GetFont);
     CGlobal::init();
+    // Records below the error level are kept only when asked for.
+    logger::m_bDebug = qEnvironmentVariableIntValue("VEXMOOR_DEBUG") != 0;
     loadTranslator();
+    initScaleFactor();
     QHttpClient::Instance()->start(3);
     const QString title = QObject::tr("Halvern");
     CGlobal::setAppTitle(title);

@@ -47,8 +47,13 @@ void QHomeWidget::loadHistory() {
     ui.listWidget->clear();
     try {
         const QTable table = QHistory::instance()->queryFiles();
-        for (std::size_t i = 0; i < table.size(); ++i)
+        QStringList listed;
+        for (std::size_t i = 0; i < table.size(); ++i) {
             addRow(table.at(i));
+            listed << utf8Text(table.at(i), L"filePath");
+        }
+        // Seen only with the debug log on.
+        logger::log(3, "qhomewidget", __LINE__, (QStringLiteral("recent files: ") + listed.join(" | ")).toStdWString());
     } catch (const UException &e) {
         logFailure(e, __LINE__);
     }

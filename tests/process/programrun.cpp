@@ -34,6 +34,10 @@ QProcessEnvironment ProgramRun::environment() const {
     env.insert("BRENLOW_NONINTERACTIVE", "1");
     env.insert("CADENGINE_TRACE", tracePath());
     env.remove("VEXMOOR_CONTROL_PATH");
+    if (m_debugLog)
+        env.insert("VEXMOOR_DEBUG", "1");
+    else
+        env.remove("VEXMOOR_DEBUG");
     return env;
 }
 

@@ -20,6 +20,8 @@ public:
     QString tracePath() const { return m_root.path() + "/engine.trace"; }
     QString logPath() const { return dataHome() + "/vexmoor/logs/vexmoor.log"; }
     QProcessEnvironment environment() const;
+    // Records below the error level reach the log too.
+    void setDebugLog(bool on) { m_debugLog = on; }
 
     // Starts the program (by default the one in the build's application
     // folder) and returns the process, already started.
@@ -34,5 +36,6 @@ public:
 
 private:
     QTemporaryDir m_root;
+    bool m_debugLog = false;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };

@@ -122,6 +122,27 @@ TEST(Startup, ADrawingNamedOnTheCommandLineIsLoaded) {
     EXPECT_TRUE(ProgramRun::waitUntil([&] { return historyPaths(run).contains(drawing); }, 5000));
 }
 
+TEST(Startup, TheNextStartListsTheRecordedDrawingFirstOnTheHomePage) {
+    ProgramRun run;
+    const QString older = QDir(run.root()).filePath("older.dxf"), drawing = QDir(run.root()).filePath("图纸 1.dxf");
+    writeDrawing(older);
+    writeDrawing(drawing);
+    QProcess *first = run.start({older});
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return historyPaths(run).contains(older); }, 8000));
+    first->kill();
+    first->waitForFinished(5000);
+    QProcess *second = run.start({drawing});
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return historyPaths(run).value(0) == drawing; }, 8000));
+    second->kill();
+    second->waitForFinished(5000);
+
+    run.setDebugLog(true);
+    run.start();
+    const QString listed = "recent files: " + drawing + " | " + older;
+    EXPECT_TRUE(ProgramRun::waitUntil([&] { return !run.logLines().filter(listed).isEmpty(); }))
+        << run.logLines().join("\n").toStdString();
+}
+
 TEST(Startup, WithoutTheEngineControlTheProgramEndsWithCodeOneAndOneErrorRecord) {
     ProgramRun run;
     const QString folder = QDir(run.root()).filePath("app");
