@@ -64,7 +64,7 @@ TEST(Startup, ASecondInstanceWarnsAndExitsWithZeroUntilTheFirstEnds) {
     ASSERT_TRUE(second->waitForFinished(20000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_TRUE(second->readAllStandardError().contains("软件已启动，请勿重复运行！"));
+    EXPECT_TRUE(second->readAllStandardError().contains("The program is already running."));
     EXPECT_EQ(first->state(), QProcess::Running);
 
     first->kill();
@@ -152,6 +152,38 @@ TEST(Startup, WithoutTheEngineControlTheProgramEndsWithCodeOneAndOneErrorRecord)
     EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process->exitCode(), 1);
     EXPECT_EQ(levelOneRecords(run), 1) << run.logLines().join("\n").toStdString();
-    EXPECT_TRUE(run.logLines().join("\n").contains("初始化com组件异常，可能未注册！"));
+    EXPECT_TRUE(run.logLines().join("\n").contains("it may not be registered!"));
     EXPECT_TRUE(run.traced("request").isEmpty());
+}
+
+TEST(Startup, TheLanguageComesFromStartIni) {
+    ProgramRun run;
+    run.start();
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return configured(run); }));
+    const struct {
+        const char *name;
+        const char *ini; // null: no start.ini
+        const char *warning;
+    } cases[] = {
+        {"no start.ini", nullptr, "The program is already running."},
+        {"zh", "[config]\nlanguage=zh\n", "软件已启动，请勿重复运行！"},
+        {"unknown code", "[config]\nlanguage=xx\n", "软件已启动，请勿重复运行！"},
+        {"non-ASCII code", "[config]\nlanguage=英文\n", "The program is already running."},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString folder = QDir(run.root()).filePath(QString("app%1").arg(n++));
+        ASSERT_TRUE(copyFolder(ProgramRun::appDir(), folder, {"start.ini"}));
+        // A translation named by the non-ASCII code, to see that the code was read right.
+        QFile::copy(folder + "/language/vexmoor_en.qm", folder + "/language/vexmoor_英文.qm");
+        if (c.ini) {
+            QFile ini(folder + "/start.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(c.ini);
+        }
+        QProcess *second = run.start({}, folder + "/vexmoor");
+        ASSERT_TRUE(second->waitForFinished(20000)) << c.name;
+        EXPECT_EQ(second->exitCode(), 0) << c.name;
+        EXPECT_TRUE(QString::fromUtf8(second->readAllStandardError()).contains(QString::fromUtf8(c.warning))) << c.name;
+    }
 }

@@ -1,0 +1,265 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>QAppStartWidget</name>
+    <message>
+        <source>QAppStartWidget</source>
+        <translation>QAppStartWidget</translation>
+    </message>
+    <message>
+        <source>欢迎使用Orvane</source>
+        <translation>欢迎使用Orvane</translation>
+    </message>
+    <message>
+        <source>正在加载内容...</source>
+        <translation>正在加载内容...</translation>
+    </message>
+</context>
+<context>
+    <name>QHomeWidget</name>
+    <message>
+        <source>QHomeWidget</source>
+        <translation>QHomeWidget</translation>
+    </message>
+    <message>
+        <source>Halvern</source>
+        <translation>Halvern</translation>
+    </message>
+    <message>
+        <source>最近编辑</source>
+        <translation>最近编辑</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>打开更多文件</source>
+        <translation>打开更多文件</translation>
+    </message>
+</context>
+<context>
+    <name>QItemFileWidget</name>
+    <message>
+        <source>QItemFileWidget</source>
+        <translation>QItemFileWidget</translation>
+    </message>
+    <message>
+        <source>测试.pdf</source>
+        <translation>测试.pdf</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>文件不存在！</translation>
+    </message>
+</context>
+<context>
+    <name>QMainWidget</name>
+    <message>
+        <source>Halvern</source>
+        <translation>Halvern</translation>
+    </message>
+    <message>
+        <source>产品官网</source>
+        <translation>产品官网</translation>
+    </message>
+    <message>
+        <source>帮助中心</source>
+        <translation>帮助中心</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>关于我们</source>
+        <translation>关于我们</translation>
+    </message>
+    <message>
+        <source>初始化com组件异常，可能未注册！</source>
+        <translation>初始化com组件异常，可能未注册！</translation>
+    </message>
+    <message>
+        <source>初始化activeX控件异常！</source>
+        <translation>初始化activeX控件异常！</translation>
+    </message>
+    <message>
+        <source>页面到CAD</source>
+        <translation>页面到CAD</translation>
+    </message>
+    <message>
+        <source>PDF到DWG</source>
+        <translation>PDF到DWG</translation>
+    </message>
+    <message>
+        <source>批量转图片</source>
+        <translation>批量转图片</translation>
+    </message>
+    <message>
+        <source>批量转PDF</source>
+        <translation>批量转PDF</translation>
+    </message>
+    <message>
+        <source>批量转DWG</source>
+        <translation>批量转DWG</translation>
+    </message>
+    <message>
+        <source>批量转格式</source>
+        <translation>批量转格式</translation>
+    </message>
+    <message>
+        <source>批量打印</source>
+        <translation>批量打印</translation>
+    </message>
+    <message>
+        <source>CAD转换器</source>
+        <translation>CAD转换器</translation>
+    </message>
+    <message>
+        <source>CAD看图软件</source>
+        <translation>CAD看图软件</translation>
+    </message>
+</context>
+<context>
+    <name>QMainWidgetClass</name>
+    <message>
+        <source>QMainWidget</source>
+        <translation>QMainWidget</translation>
+    </message>
+    <message>
+        <source>Quillfen</source>
+        <translation>Quillfen</translation>
+    </message>
+    <message>
+        <source>用户昵称</source>
+        <translation>用户昵称</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>客服</source>
+        <translation>客服</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>菜单</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Halvern</source>
+        <translation>Halvern</translation>
+    </message>
+    <message>
+        <source>软件已启动，请勿重复运行！</source>
+        <translation>软件已启动，请勿重复运行！</translation>
+    </message>
+</context>
+<context>
+    <name>QUserHelp</name>
+    <message>
+        <source>当前已是最新版本 %1</source>
+        <translation>当前已是最新版本 %1</translation>
+    </message>
+    <message>
+        <source>关于我们</source>
+        <translation>关于我们</translation>
+    </message>
+    <message>
+        <source>未登录</source>
+        <translation>未登录</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>账号</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>客服</source>
+        <translation>客服</translation>
+    </message>
+    <message>
+        <source>昵称：</source>
+        <translation>昵称：</translation>
+    </message>
+    <message>
+        <source>%1
+版本：%2
+构建日期：%3</source>
+        <translation>%1
+版本：%2
+构建日期：%3</translation>
+    </message>
+    <message>
+        <source>客服邮箱：support@vexmoor.example
+工作时间：周一至周五 9:00-18:00</source>
+        <translation>客服邮箱：support@vexmoor.example
+工作时间：周一至周五 9:00-18:00</translation>
+    </message>
+</context>
+<context>
+    <name>QVexmoor</name>
+    <message>
+        <source>转换</source>
+        <translation>转换</translation>
+    </message>
+    <message>
+        <source>批处理</source>
+        <translation>批处理</translation>
+    </message>
+    <message>
+        <source>转换工具</source>
+        <translation>转换工具</translation>
+    </message>
+    <message>
+        <source>页面到CAD</source>
+        <translation>页面到CAD</translation>
+    </message>
+    <message>
+        <source>PDF到DWG</source>
+        <translation>PDF到DWG</translation>
+    </message>
+    <message>
+        <source>批量转图片</source>
+        <translation>批量转图片</translation>
+    </message>
+    <message>
+        <source>批量转PDF</source>
+        <translation>批量转PDF</translation>
+    </message>
+    <message>
+        <source>批量转DWG</source>
+        <translation>批量转DWG</translation>
+    </message>
+    <message>
+        <source>批量转格式</source>
+        <translation>批量转格式</translation>
+    </message>
+    <message>
+        <source>批量打印</source>
+        <translation>批量打印</translation>
+    </message>
+    <message>
+        <source>CAD转换器</source>
+        <translation>CAD转换器</translation>
+    </message>
+    <message>
+        <source>推广</source>
+        <translation>推广</translation>
+    </message>
+    <message>
+        <source>相关软件</source>
+        <translation>相关软件</translation>
+    </message>
+</context>
+</TS>
