@@ -12,11 +12,11 @@ foreach(folder language lng Hints)
   install(DIRECTORY ${VEXMOOR_APP_DIR}/${folder} DESTINATION ${VEXMOOR_INSTALL_APP_DIR} OPTIONAL)
 endforeach()
 
-set(VEXMOOR_INSTALL_APP_DIR_ABS ${CMAKE_INSTALL_FULL_LIBDIR}/vexmoor)
 file(READ ${CMAKE_SOURCE_DIR}/dist/vexmoor.in launcher)
-string(REPLACE "@VEXMOOR_INSTALL_APP_DIR@" "${VEXMOOR_INSTALL_APP_DIR_ABS}" launcher "${launcher}")
+string(REPLACE "@VEXMOOR_INSTALL_APP_DIR@" "${VEXMOOR_INSTALL_APP_DIR}" launcher "${launcher}")
 file(WRITE ${CMAKE_BINARY_DIR}/dist/vexmoor "${launcher}")
 install(PROGRAMS ${CMAKE_BINARY_DIR}/dist/vexmoor DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/vexmoor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/res/Images/label.vexmoor.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME vexmoor.png)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/org.vexmoor.Halvern.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
