@@ -1,5 +1,6 @@
 #include "core/commandrunner.h"
 
+#include "core/datafolder.h"
 #include "core/engineactions.h"
 
 #include <QColor>
@@ -19,7 +20,14 @@ static bool is(const QString &name, const char *command) {
     return name.compare(QLatin1String(command), Qt::CaseInsensitive) == 0;
 }
 
-CommandRunner::CommandRunner(EngineActions &actions) : m_actions(actions) {}
+CommandRunner::CommandRunner(EngineActions &actions)
+    : m_actions(actions),
+      m_texts(LanguageFile::load(QStringLiteral("lng"), QStringLiteral("English"), QStringLiteral("lng"))
+                  .value_or(LanguageFile())) {}
+
+QString CommandRunner::say(const char *key) const {
+    return m_texts.text(QStringLiteral("Messages/") + QLatin1String(key));
+}
 
 bool CommandRunner::isAnswerWord(const QString &text) {
     static const QStringList words = {QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("true"),
@@ -35,7 +43,7 @@ CommandOutcome CommandRunner::run(const QString &line, const QString &answer) {
     const QString text = line.trimmed();
     if (text.isEmpty())
         return success();
-    m_actions.report(QStringLiteral("Command: ") + text + (answer.isEmpty() ? QString() : " " + answer));
+    m_actions.report(say("Command").arg(text + (answer.isEmpty() ? QString() : " " + answer)));
     const int space = text.indexOf(QRegularExpression(QStringLiteral("\\s")));
     const QString name = space < 0 ? text : text.left(space);
     const QString arguments = space < 0 ? QString() : text.mid(space).trimmed();
@@ -56,32 +64,37 @@ CommandOutcome CommandRunner::dispatch(const QString &name, const QString &argum
     if (is(name, "Open"))
         return open();
     if (is(name, "Batch"))
-        return laterTool(name, QStringLiteral("batch conversion"));
+        return laterTool(name, say("BatchTool"));
     if (is(name, "BatchPrint"))
-        return laterTool(name, QStringLiteral("batch printing"));
+        return laterTool(name, say("BatchPrintTool"));
     if (is(name, "PagetoCAD"))
-        return laterTool(name, QStringLiteral("page-to-CAD"));
-    return failure(QStringLiteral("Unknown command: %1").arg(name));
+        return laterTool(name, say("PageToCadTool"));
+    return failure(say("UnknownCommand").arg(name));
 }
 
 void CommandRunner::report(const CommandOutcome &outcome) {
     if (outcome.message.isEmpty())
         return;
-    m_actions.report(outcome.ok ? outcome.message : QStringLiteral("Error: ") + outcome.message);
+    m_actions.report(outcome.ok ? outcome.message : say("Error").arg(outcome.message));
 }
 
 CommandOutcome CommandRunner::setLanguage(const QString &arguments) {
     if (arguments.isEmpty())
-        return failure(QStringLiteral("SetLanguage needs a language name"));
-    m_actions.setLanguage(arguments);
-    return success(QStringLiteral("Language: %1").arg(arguments));
+        return failure(say("NeedLanguage"));
+    std::optional<LanguageFile> texts =
+        LanguageFile::load(QStringLiteral("lng"), arguments, QStringLiteral("lng"));
+    if (!texts)
+        return failure(say("UnknownLanguage").arg(arguments, DataFolder::path() + QStringLiteral("lng")));
+    m_texts = *texts;
+    m_actions.setLanguage(m_texts.name());
+    return success(say("Language").arg(m_texts.name()));
 }
 
 CommandOutcome CommandRunner::commandLine(const QString &arguments, const QString &answer) {
     // Typed as "CommandLine on"; in a request the word arrives as its own element.
     const QString word = answer.isEmpty() ? arguments.toLower() : answer;
     if (!isAnswerWord(word))
-        return failure(QStringLiteral("CommandLine needs on or off"));
+        return failure(say("NeedOnOff"));
     m_actions.showCommandLine(word == QLatin1String("on") || word == QLatin1String("true"));
     CommandOutcome outcome = success();
     outcome.answerUsed = !answer.isEmpty();
@@ -98,7 +111,7 @@ CommandOutcome CommandRunner::backgroundColor(const QString &arguments) {
             rgb.append(value);
     }
     if (parts.size() != 3 || rgb.size() != 3)
-        return failure(QStringLiteral("BackgroundColor needs three numbers from 0 to 255 (red green blue)"));
+        return failure(say("NeedColor"));
     m_actions.setBackground(QColor(rgb[0], rgb[1], rgb[2]));
     return success();
 }
@@ -108,9 +121,9 @@ CommandOutcome CommandRunner::shxDefaultPath(const QString &arguments) {
     if (folder.size() >= 2 && folder.startsWith(QLatin1Char('"')) && folder.endsWith(QLatin1Char('"')))
         folder = folder.mid(1, folder.size() - 2);
     if (folder.isEmpty() || folder.contains(QLatin1Char('"')))
-        return failure(QStringLiteral("shxdefaultpath needs one folder, in double quotes"));
+        return failure(say("NeedFolder"));
     m_actions.setShxFolder(folder);
-    return success(QStringLiteral("SHX font folder: %1").arg(folder));
+    return success(say("ShxFolder").arg(folder));
 }
 
 CommandOutcome CommandRunner::open() {
@@ -120,17 +133,17 @@ CommandOutcome CommandRunner::open() {
         DrawingInfo info;
         QString error;
         if (m_actions.load(file, info, error))
-            m_actions.report(QStringLiteral("Opened ") + info.file);
+            m_actions.report(say("Opened").arg(info.file));
         else
             errors << error;
     }
     if (!errors.isEmpty())
         return failure(errors.join(QStringLiteral("; ")));
-    return success(files.isEmpty() ? QStringLiteral("Open: no drawing chosen") : QString());
+    return success(files.isEmpty() ? say("NoDrawingChosen") : QString());
 }
 
 CommandOutcome CommandRunner::laterTool(const QString &name, const QString &tool) {
-    return success(QStringLiteral("%1: the %2 tool is not available in this engine yet").arg(name, tool));
+    return success(say("LaterTool").arg(name, tool));
 }
 
 } // namespace cadengine

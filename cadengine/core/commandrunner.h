@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/commandoutcome.h"
+#include "core/languagefile.h"
 
 #include <QString>
 
@@ -22,6 +23,9 @@ public:
     // A quoted argument still open at the end of the line.
     static bool hasOpenQuote(const QString &line);
 
+    // The engine's texts in the language set last (English at first).
+    const LanguageFile &texts() const { return m_texts; }
+
 private:
     CommandOutcome dispatch(const QString &name, const QString &arguments, const QString &answer);
     CommandOutcome setLanguage(const QString &arguments);
@@ -31,8 +35,10 @@ private:
     CommandOutcome open();
     CommandOutcome laterTool(const QString &name, const QString &tool);
     void report(const CommandOutcome &outcome);
+    QString say(const char *key) const;
 
     EngineActions &m_actions;
+    LanguageFile m_texts;
 };
 
 } // namespace cadengine

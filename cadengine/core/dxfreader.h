@@ -1,22 +1,27 @@
 #pragma once
 
-#include "core/drawingdata.h"
+#include "core/drawing.h"
 
 #include <QString>
 
 namespace cadengine {
 
-// Reads the model-space geometry this first engine draws (LINE, CIRCLE,
-// ARC, LWPOLYLINE) from an ASCII DXF file, and refuses files it cannot
-// open with a message meant for the user.
+// Reads an ASCII DXF file with dxflib into a Drawing, and refuses what it
+// cannot read with a message meant for the user. Large ENTITIES sections are
+// read in parts on all cores at once.
 class DxfReader {
 public:
-    static bool read(const QString &path, DrawingData &data, QString &error);
+    static bool read(const QString &path, Drawing &drawing, QString &error);
 
     // The checks before reading: exists, is a file, is a DXF.
     static bool accepts(const QString &path, QString &error);
 
-    static DrawingData parse(const QByteArray &content);
+    // Entities from which a drawing is read in parts.
+    static constexpr int partThreshold = 20000;
+
+private:
+    static bool readContent(const QByteArray &content, Drawing &drawing, QString &error);
+    static QString contentError(const QByteArray &content);
 };
 
 } // namespace cadengine

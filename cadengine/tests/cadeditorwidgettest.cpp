@@ -3,7 +3,7 @@
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
 #include "ui/opendialog.h"
-#include "ui/ribbonstrip.h"
+#include "ui/ribbon.h"
 #include "xmlwalk.h"
 
 #include <QAction>
@@ -165,7 +165,7 @@ TEST(CadEditorWidget, StartupConfigurationTakesEffect) {
         EXPECT_TRUE(editor.isSubscribed(event)) << event;
     EXPECT_FALSE(editor.isSubscribed("OnPaint"));
     ASSERT_EQ(editor.buttons().size(), 3);
-    EXPECT_EQ(editor.ribbon()->count(), 2) << "one tab per page";
+    EXPECT_EQ(editor.ribbon()->count(), 9) << "the layout's seven pages and one per new page";
     EXPECT_EQ(editor.ribbon()->button("页面到CAD")->iconSize(), QSize(32, 32));
     EXPECT_FALSE(editor.ribbon()->button("页面到CAD")->icon().isNull());
     EXPECT_EQ(editor.ribbon()->button("批量打印")->iconSize(), QSize(16, 16));
@@ -256,7 +256,7 @@ TEST(CadEditorWidget, CommandFromAnotherThreadRunsOnTheWidgetsThread) {
     std::u16string reply;
     QThread *worker = QThread::create([&] {
         editor.command(
-            u"<cadsofttools version=\"2.0\"><command text=\"SetLanguage Deutsch\"/></cadsofttools>", reply);
+            u"<cadsofttools version=\"2.0\"><command text=\"SetLanguage Chinese\"/></cadsofttools>", reply);
         code = 0;
     });
     QSignalSpy finished(worker, &QThread::finished);
@@ -264,6 +264,6 @@ TEST(CadEditorWidget, CommandFromAnotherThreadRunsOnTheWidgetsThread) {
     ASSERT_TRUE(finished.wait(10000));
     delete worker;
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(editor.language(), "Deutsch");
+    EXPECT_EQ(editor.language(), "Chinese");
     EXPECT_EQ(firstResult(QString::fromStdU16String(reply)), "command");
 }

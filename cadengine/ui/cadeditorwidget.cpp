@@ -1,12 +1,17 @@
 #include "ui/cadeditorwidget.h"
 
 #include "core/engineevent.h"
+#include "core/interfacelayout.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
 #include "ui/opendialog.h"
-#include "ui/ribbonstrip.h"
+#include "ui/ribbon.h"
+#include "ui/ribboncaption.h"
+#include "ui/ribboncommands.h"
 
+#include <QDate>
+#include <QLineEdit>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -16,12 +21,14 @@ namespace cadengine {
 
 CadEditorWidget::CadEditorWidget(QWidget *parent)
     : QWidget(parent), m_trace(TraceFile::fromEnvironment()), m_events(&m_trace), m_runner(*this),
-      m_processor(*this, m_runner), m_channel(m_processor, m_trace), m_ribbon(new RibbonStrip(this)),
+      m_processor(*this, m_runner), m_channel(m_processor, m_trace), m_ribbon(new Ribbon(this)),
       m_tabs(new DrawingTabs(this)), m_commandLine(new CommandLinePanel(this)), m_frame(new QWidget) {
     m_frame->setProperty("windowClassName", QStringLiteral("TFrameWindow"));
     m_frame->setWindowTitle(QString());
     buildLayout();
     connectEvents();
+    buildRibbon();
+    showTip();
 }
 
 CadEditorWidget::~CadEditorWidget() {
@@ -32,6 +39,9 @@ void CadEditorWidget::buildLayout() {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    // The host lays its title bar over the control's top row.
+    m_caption = new RibbonCaption(this);
+    layout->addWidget(m_caption);
     layout->addWidget(m_ribbon);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(m_commandLine);
@@ -40,26 +50,54 @@ void CadEditorWidget::buildLayout() {
 void CadEditorWidget::connectEvents() {
     connect(&m_events, &EventChannel::raised, this, &CadEditorWidget::OnProcess);
     connect(m_commandLine, &CommandLinePanel::commandEntered, this,
-            [this](const QString &line) { m_runner.run(line); });
-    connect(m_ribbon, &RibbonStrip::buttonClicked, this,
-            [this](const QString &caption, const QString &handle) {
-                XmlNode button(QStringLiteral("Button"));
-                m_events.raise(
-                    EngineEvent::MenuButtonClick,
-                    button.set(QStringLiteral("caption"), caption).set(QStringLiteral("handle"), handle));
-            });
+            [this](const QString &line) { runCommand(line); });
+    connect(m_ribbon, &Ribbon::buttonClicked, this, [this](const QString &caption, const QString &handle) {
+        XmlNode button(QStringLiteral("Button"));
+        m_events.raise(EngineEvent::MenuButtonClick,
+                       button.set(QStringLiteral("caption"), caption).set(QStringLiteral("handle"), handle));
+    });
     connect(m_tabs, &DrawingTabs::contextEntry, this, [this](const QString &caption, const QString &handle) {
         XmlNode entry(QStringLiteral("MenuItem"));
         m_events.raise(EngineEvent::MenuContextClick,
                        entry.set(QStringLiteral("caption"), caption).set(QStringLiteral("handle"), handle));
     });
-    connect(m_tabs, &DrawingTabs::aboutToSwitch, this, &CadEditorWidget::raiseLayoutChange);
+    connect(m_tabs, &DrawingTabs::aboutToSwitch, this,
+            [this](int index) { raiseLayoutChange(index, m_tabs->view(index)->layoutName()); });
+    connect(m_tabs, &DrawingTabs::layoutAboutToChange, this, &CadEditorWidget::raiseLayoutChange);
+    connect(m_tabs, &DrawingTabs::notice, this, &CadEditorWidget::report);
+    connect(m_tabs, &QTabWidget::currentChanged, m_ribbon, &Ribbon::refresh);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        m_caption->showDrawing(index >= 0 ? m_tabs->drawings().value(index).file : QString());
+    });
 }
 
-void CadEditorWidget::raiseLayoutChange(int index) {
+void CadEditorWidget::buildRibbon() {
+    QString problem;
+    const InterfaceLayout layout = InterfaceLayout::load(problem);
+    m_ribbon->build(layout, RibbonCommands::table(*this));
+    setLanguage(m_runner.texts().name());
+    if (!problem.isEmpty())
+        report(m_runner.texts()
+                   .text(QStringLiteral("Messages/LayoutFallback"))
+                   .arg(InterfaceLayout::path(), problem));
+}
+
+void CadEditorWidget::showTip() {
+    const QStringList tips = m_hints.values(QStringLiteral("Tips"));
+    if (!tips.isEmpty())
+        report(m_runner.texts()
+                   .text(QStringLiteral("Messages/Tip"))
+                   .arg(tips.at(QDate::currentDate().dayOfYear() % tips.size())));
+}
+
+void CadEditorWidget::runCommand(const QString &line) {
+    m_runner.run(line);
+}
+
+void CadEditorWidget::raiseLayoutChange(int index, const QString &name) {
     const DrawingView *view = m_tabs->view(index);
     XmlNode layout(QStringLiteral("Layout"));
-    layout.set(QStringLiteral("name"), QStringLiteral("Model")).set(QStringLiteral("file"), view->file());
+    layout.set(QStringLiteral("name"), name).set(QStringLiteral("file"), view->file());
     m_events.raise(EngineEvent::LayoutBeforeChange,
                    layout.set(QStringLiteral("index"), QString::number(index)));
 }
@@ -99,6 +137,15 @@ QString CadEditorWidget::addButton(const MenuButton &button) {
 
 void CadEditorWidget::setLanguage(const QString &name) {
     m_language = name;
+    m_hints =
+        LanguageFile::load(QStringLiteral("Hints"), name, QStringLiteral("hints")).value_or(LanguageFile());
+    retranslate();
+}
+
+void CadEditorWidget::retranslate() {
+    const LanguageFile &texts = m_runner.texts();
+    m_ribbon->retranslate(texts, m_hints);
+    m_commandLine->input()->setPlaceholderText(texts.text(QStringLiteral("Panel/Prompt")));
 }
 
 void CadEditorWidget::showCommandLine(bool visible) {
@@ -108,6 +155,7 @@ void CadEditorWidget::showCommandLine(bool visible) {
 void CadEditorWidget::setBackground(const QColor &color) {
     m_background = color;
     m_tabs->setBackground(color);
+    m_ribbon->refresh();
 }
 
 void CadEditorWidget::setShxFolder(const QString &folder) {

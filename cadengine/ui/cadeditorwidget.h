@@ -5,6 +5,7 @@
 #include "core/commandrunner.h"
 #include "core/engineactions.h"
 #include "core/eventchannel.h"
+#include "core/languagefile.h"
 #include "core/requestprocessor.h"
 #include "core/tracefile.h"
 
@@ -16,7 +17,8 @@ namespace cadengine {
 
 class CommandLinePanel;
 class DrawingTabs;
-class RibbonStrip;
+class Ribbon;
+class RibbonCaption;
 
 // The control the host creates: ribbon, drawing tabs and command line, the
 // command method, and the events the host subscribed to.
@@ -40,6 +42,9 @@ public:
     QStringList chooseDrawings() override;
     void report(const QString &line) override;
 
+    // Runs one line of the command language as if typed in the panel.
+    void runCommand(const QString &line);
+
     QString language() const { return m_language; }
     QString shxFolder() const { return m_shxFolder; }
     QColor background() const { return m_background; }
@@ -49,7 +54,8 @@ public:
     QWidget *frameWindow() const { return m_frame; }
     CommandLinePanel *commandLine() const { return m_commandLine; }
     DrawingTabs *tabs() const { return m_tabs; }
-    RibbonStrip *ribbon() const { return m_ribbon; }
+    Ribbon *ribbon() const { return m_ribbon; }
+    RibbonCaption *caption() const { return m_caption; }
 
 signals:
     void OnProcess(QString xml);
@@ -57,18 +63,23 @@ signals:
 private:
     void buildLayout();
     void connectEvents();
-    void raiseLayoutChange(int index);
+    void raiseLayoutChange(int index, const QString &name);
+    void buildRibbon();
+    void retranslate();
+    void showTip();
 
     TraceFile m_trace;
     EventChannel m_events;
     CommandRunner m_runner;
     RequestProcessor m_processor;
     CommandChannel m_channel;
-    RibbonStrip *m_ribbon;
+    RibbonCaption *m_caption = nullptr;
+    Ribbon *m_ribbon;
     DrawingTabs *m_tabs;
     CommandLinePanel *m_commandLine;
     QPointer<QWidget> m_frame;
     QString m_language;
+    LanguageFile m_hints;
     QString m_shxFolder;
     QColor m_background = Qt::black;
     QList<MenuButton> m_buttons;

@@ -2,6 +2,7 @@
 
 #include "core/dxfreader.h"
 #include "ui/drawingview.h"
+#include "ui/drawingviewcanvas.h"
 
 #include <QFileInfo>
 #include <QTabBar>
@@ -33,18 +34,28 @@ bool DrawingTabs::open(const QString &path, DrawingInfo &result, QString &error)
         result = info(existing);
         return true;
     }
-    DrawingData data;
-    if (!DxfReader::read(path, data, error))
+    Drawing drawing;
+    if (!DxfReader::read(path, drawing, error))
         return false;
-    auto *view = new DrawingView(QFileInfo(path).absoluteFilePath(), data, this);
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const QStringList notes = drawing.notes;
+    auto *view = new DrawingView(file, std::move(drawing), this);
     view->setBackground(m_background);
-    connect(view, &DrawingView::contextEntry, this, &DrawingTabs::contextEntry);
-    connect(view, &DrawingView::closeRequested, this, [this, view] { closeDrawing(indexOf(view)); });
+    connectView(view);
     const int index = addTab(view, QFileInfo(path).fileName());
     setTabToolTip(index, view->file());
     setCurrentIndex(index);
     result = info(index);
+    for (const QString &note : notes + view->canvas()->displayList().notes())
+        emit notice(QStringLiteral("%1: %2").arg(file, note));
     return true;
+}
+
+void DrawingTabs::connectView(DrawingView *view) {
+    connect(view, &DrawingView::contextEntry, this, &DrawingTabs::contextEntry);
+    connect(view, &DrawingView::closeRequested, this, [this, view] { closeDrawing(indexOf(view)); });
+    connect(view, &DrawingView::layoutAboutToChange, this,
+            [this, view](const QString &layout) { emit layoutAboutToChange(indexOf(view), layout); });
 }
 
 QList<DrawingInfo> DrawingTabs::drawings() const {

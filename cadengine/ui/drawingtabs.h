@@ -14,20 +14,27 @@ class DrawingTabs : public QTabWidget {
 public:
     explicit DrawingTabs(QWidget *parent = nullptr);
 
+    // Opens the drawing in a new tab and makes it current, or makes it current when it is open.
     bool open(const QString &path, DrawingInfo &info, QString &error);
     QList<DrawingInfo> drawings() const;
     DrawingView *view(int index) const;
+    DrawingView *currentView() const { return view(currentIndex()); }
     void setBackground(const QColor &color);
 
 signals:
     void contextEntry(const QString &caption, const QString &handle);
     // The user picked another tab; it becomes current right after.
     void aboutToSwitch(int index);
+    // The user picked another layout of the drawing at index; it becomes current right after.
+    void layoutAboutToChange(int index, const QString &layout);
+    // Something about a drawing the user should know, such as a damaged part.
+    void notice(const QString &line);
 
 private:
     int find(const QString &path) const;
     DrawingInfo info(int index) const;
     void closeDrawing(int index);
+    void connectView(DrawingView *view);
 
     QColor m_background = Qt::black;
 };

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/displaylist.h"
+#include "ui/renderer.h"
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+
+namespace cadengine {
+
+class Drawing;
+
+// The surface a drawing is drawn on: one layout of it at a time, with wheel
+// zoom about the cursor, pan by middle-button drag (or space and left
+// drag, or left drag in pan mode) and the cursor's drawing coordinates.
+class DrawingViewCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawingViewCanvas(const Drawing &drawing, QWidget *parent = nullptr);
+
+    void setBackground(const QColor &color);
+    QColor background() const { return m_background; }
+
+    int layout() const { return m_layout; }
+    void setLayout(int index);
+    const DisplayList &displayList() const;
+
+    bool isLayerShown(int layer) const { return m_shown.value(layer, true); }
+    void setLayerShown(int layer, bool shown);
+
+    void zoomExtents();
+    // factor > 1 zooms in, keeping the drawing point under pixel where it is.
+    void zoomAt(QPointF pixel, double factor);
+    void setPanMode(bool on);
+    bool panMode() const { return m_panMode; }
+    // Moves the drawing by that many pixels.
+    void panBy(QPointF pixels);
+    // Draws the next frame from scratch instead of reusing the last one.
+    void redraw();
+
+    // Pixels per drawing unit, and the mapping between the two.
+    double scale() const { return m_scale; }
+    QTransform transform() const;
+    QPointF toWorld(QPointF pixel) const;
+    QPointF toPixel(QPointF world) const;
+    int drawnLastFrame() const { return m_renderer.drawn(); }
+
+signals:
+    void cursorMoved(QPointF world);
+    void viewChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    // Where each layout was looked at, so switching back finds it as left.
+    struct Place {
+        double scale = 0; // 0: not fitted yet
+        QPointF centre;
+    };
+
+    QRectF extents() const;
+    void updateCursor();
+    void changed();
+    void renderArea(QImage &image, const QRectF &area);
+
+    const Drawing &m_drawing;
+    QVector<std::shared_ptr<DisplayList>> m_lists;
+    QVector<Place> m_places;
+    QVector<bool> m_shown;
+    Renderer m_renderer;
+    // The last frame, and the view it shows: a pan only draws what comes into view.
+    QImage m_frame;
+    QTransform m_frameView;
+    bool m_frameValid = false;
+    QColor m_background = Qt::black;
+    int m_layout = 0;
+    double m_scale = 1.0;
+    QPointF m_centre;
+    bool m_fitPending = true;
+    bool m_panMode = false;
+    bool m_spaceHeld = false;
+    bool m_panning = false;
+    QPointF m_panFrom;
+};
+
+} // namespace cadengine

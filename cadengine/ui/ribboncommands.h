@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/ribboncommand.h"
+
+#include <QVector>
+
+namespace cadengine {
+
+class CadEditorWidget;
+
+// The engine's Href table: what each ribbon, quick-access and menu button
+// does. Bringing a greyed button to life takes a `run` (and, if it depends
+// on the state, an `enabled`) in its row, nothing else.
+class RibbonCommands {
+public:
+    static QVector<RibbonCommand> table(CadEditorWidget &editor);
+};
+
+} // namespace cadengine
