@@ -204,16 +204,29 @@ bool DxfReader::readContent(const QByteArray &raw, Drawing &drawing, QString &er
     DxfAdapter adapter(drawing, TextDecoder());
     if (!runDxflib(withoutEntities(content, scan), adapter, error))
         return false;
+    int skipped = adapter.skipped();
+    if (!readEntities(content, scan, adapter, drawing, skipped, error))
+        return false;
+    assignLayouts(drawing, adapter.paperLayouts());
+    if (!scan.complete())
+        drawing.notes << QStringLiteral("the file ends before its end marker; showing what could be read");
+    if (skipped > 0)
+        drawing.notes
+            << QStringLiteral("%1 entities of kinds this viewer does not draw were left out").arg(skipped);
+    return true;
+}
 
-    const int threads =
-        scan.entityStarts().size() >= partThreshold ? qBound(1, QThread::idealThreadCount(), 8) : 1;
+// The ENTITIES sections, in parts at once when they are large, merged in file order.
+bool DxfReader::readEntities(const QByteArray &content, const DxfScanner &scan, const DxfAdapter &adapter,
+                             Drawing &drawing, int &skipped, QString &error) {
+    const QVector<int> &starts = scan.entityStarts();
+    const int threads = starts.size() >= partThreshold ? qBound(1, QThread::idealThreadCount(), 8) : 1;
     const QVector<Range> ranges = parts(scan, threads);
     QVector<PartResult> results(ranges.size());
     std::vector<std::thread> workers;
     for (int i = 0; i < ranges.size(); ++i) {
         const auto work = [&, i] {
             const Range range = ranges[i];
-            const QVector<int> &starts = scan.entityStarts();
             const int entities = int(std::lower_bound(starts.begin(), starts.end(), range.end) -
                                      std::lower_bound(starts.begin(), starts.end(), range.begin));
             readPart(entitiesHead + content.mid(range.begin, range.end - range.begin) + tail, entities,
@@ -226,9 +239,7 @@ bool DxfReader::readContent(const QByteArray &raw, Drawing &drawing, QString &er
     }
     for (std::thread &worker : workers)
         worker.join();
-
     const int seeded = drawing.layers().size();
-    int skipped = adapter.skipped();
     for (PartResult &result : results) {
         if (!result.ok) {
             error = result.error;
@@ -237,12 +248,6 @@ bool DxfReader::readContent(const QByteArray &raw, Drawing &drawing, QString &er
         merge(drawing, result.drawing, seeded);
         skipped += result.skipped;
     }
-    assignLayouts(drawing, adapter.paperLayouts());
-    if (!scan.complete())
-        drawing.notes << QStringLiteral("the file ends before its end marker; showing what could be read");
-    if (skipped > 0)
-        drawing.notes
-            << QStringLiteral("%1 entities of kinds this viewer does not draw were left out").arg(skipped);
     return true;
 }
 

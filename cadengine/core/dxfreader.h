@@ -6,6 +6,9 @@
 
 namespace cadengine {
 
+class DxfAdapter;
+class DxfScanner;
+
 // Reads an ASCII DXF file with dxflib into a Drawing, and refuses what it
 // cannot read with a message meant for the user. Large ENTITIES sections are
 // read in parts on all cores at once.
@@ -21,6 +24,8 @@ public:
 
 private:
     static bool readContent(const QByteArray &content, Drawing &drawing, QString &error);
+    static bool readEntities(const QByteArray &content, const DxfScanner &scan, const DxfAdapter &adapter,
+                             Drawing &drawing, int &skipped, QString &error);
     static QString contentError(const QByteArray &content);
 };
 

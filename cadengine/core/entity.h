@@ -47,8 +47,8 @@ constexpr int WeightDefault = -3;
 //   Text, Attribute: points = insertion point, alignment point; height, rotation (degrees),
 //           widthFactor, halign (0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit),
 //           valign (0 baseline, 1 bottom, 2 middle, 3 top), text; Attribute: name = tag.
-//   MText: points = insertion point; height, rotation, widthFactor = box width, halign
-//           (0..2), valign (1 bottom, 2 middle, 3 top), text = plain lines joined by '\n'.
+//   MText: points = insertion point; height, rotation, halign (0..2), valign (1 bottom,
+//           2 middle, 3 top), text = plain lines joined by '\n'.
 //   Insert: points = insertion point; name = block; scale; rotation; columns, rows, spacing.
 //   Dimension: name = the block that draws it.
 //   Viewport (paper space): points = centre on paper, the model point shown there;

@@ -2,6 +2,7 @@
 
 #include "core/engineevent.h"
 #include "core/interfacelayout.h"
+#include "dwg/dwgreader.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
@@ -112,7 +113,13 @@ long CadEditorWidget::command(const std::u16string &request, std::u16string &rep
 }
 
 bool CadEditorWidget::load(const QString &path, DrawingInfo &info, QString &error) {
-    return m_tabs->open(path, info, error);
+    if (!DwgReader::isDwg(path) || m_tabs->find(path) >= 0)
+        return m_tabs->open(path, info, error);
+    Drawing drawing;
+    if (!DwgReader::read(path, drawing, error))
+        return false;
+    info = m_tabs->add(path, std::move(drawing));
+    return true;
 }
 
 QList<DrawingInfo> CadEditorWidget::drawings() const {

@@ -37,6 +37,11 @@ bool DrawingTabs::open(const QString &path, DrawingInfo &result, QString &error)
     Drawing drawing;
     if (!DxfReader::read(path, drawing, error))
         return false;
+    result = add(path, std::move(drawing));
+    return true;
+}
+
+DrawingInfo DrawingTabs::add(const QString &path, Drawing drawing) {
     const QString file = QFileInfo(path).absoluteFilePath();
     const QStringList notes = drawing.notes;
     auto *view = new DrawingView(file, std::move(drawing), this);
@@ -45,10 +50,9 @@ bool DrawingTabs::open(const QString &path, DrawingInfo &result, QString &error)
     const int index = addTab(view, QFileInfo(path).fileName());
     setTabToolTip(index, view->file());
     setCurrentIndex(index);
-    result = info(index);
     for (const QString &note : notes + view->canvas()->displayList().notes())
         emit notice(QStringLiteral("%1: %2").arg(file, note));
-    return true;
+    return info(index);
 }
 
 void DrawingTabs::connectView(DrawingView *view) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/drawing.h"
 #include "core/drawinginfo.h"
 
 #include <QTabWidget>
@@ -16,6 +17,10 @@ public:
 
     // Opens the drawing in a new tab and makes it current, or makes it current when it is open.
     bool open(const QString &path, DrawingInfo &info, QString &error);
+    // Shows a drawing read some other way (a converted DWG) in a new current tab under path.
+    DrawingInfo add(const QString &path, Drawing drawing);
+    // The tab of that file, or -1; two spellings of one path are one file.
+    int find(const QString &path) const;
     QList<DrawingInfo> drawings() const;
     DrawingView *view(int index) const;
     DrawingView *currentView() const { return view(currentIndex()); }
@@ -31,7 +36,6 @@ signals:
     void notice(const QString &line);
 
 private:
-    int find(const QString &path) const;
     DrawingInfo info(int index) const;
     void closeDrawing(int index);
     void connectView(DrawingView *view);

@@ -11,7 +11,8 @@ namespace cadengine {
 namespace {
 
 constexpr int fontPixels = 100;
-constexpr double smallestText = 3.0; // pixels of cap height
+constexpr double smallestText = 3.0;  // pixels of cap height
+constexpr double smallestShape = 2.0; // pixels; smaller shapes are drawn as a dot
 constexpr double tolerance = 0.3;    // pixels a flattened curve may stray
 
 bool overlaps(const QRectF &a, const QRectF &b) {
@@ -75,8 +76,8 @@ void Renderer::paint(QPainter &painter, const QTransform &view, const QVector<bo
                              colorOf(primitive.color));
             continue;
         }
-        if (primitive.kind != Primitive::Text && primitive.bounds.width() * scale < 1.0 &&
-            primitive.bounds.height() * scale < 1.0) {
+        if (primitive.kind != Primitive::Text && primitive.bounds.width() * scale < smallestShape &&
+            primitive.bounds.height() * scale < smallestShape) {
             dots[primitive.color] << toPixel(primitive.bounds.center());
             continue;
         }
@@ -85,6 +86,8 @@ void Renderer::paint(QPainter &painter, const QTransform &view, const QVector<bo
             stroke(primitive);
         } else if (primitive.kind == Primitive::Curve) {
             curve(primitive);
+        } else if (primitive.kind == Primitive::Text && greeked(primitive, view)) {
+            continue;
         } else {
             flush(painter); // what came before stays below
             if (primitive.kind == Primitive::Text)
@@ -228,10 +231,25 @@ double Renderer::lineWidth(const QString &line) {
     return width;
 }
 
+// Text too small to read: a line about where each of its lines runs.
+bool Renderer::greeked(const Primitive &primitive, const QTransform &view) {
+    const TextItem &item = m_list->texts()[primitive.first];
+    const QTransform toView = item.placement * view;
+    if (std::hypot(toView.m21(), toView.m22()) >= smallestText)
+        return false;
+    Batch &lines = batch(primitive);
+    for (int i = 0; i < item.lines.size(); ++i) {
+        const double width = item.fitLength > 0 ? item.fitLength : 0.7 * item.lines[i].size();
+        const double x = item.left(width), y = item.baseline(i) + 0.5;
+        lines.points << toView.map(QPointF(x, y)) << toView.map(QPointF(x + width, y));
+        lines.counts << 2;
+    }
+    return true;
+}
+
 void Renderer::text(QPainter &painter, const Primitive &primitive, const QTransform &view) {
     const TextItem &item = m_list->texts()[primitive.first];
     const QTransform toView = item.placement * view;
-    const double height = std::hypot(toView.m21(), toView.m22());
     setPen(painter, primitive.color, 0);
     for (int i = 0; i < item.lines.size(); ++i) {
         const QString &line = item.lines[i];
@@ -241,12 +259,6 @@ void Renderer::text(QPainter &painter, const Primitive &primitive, const QTransf
         const double stretch = item.fitLength > 0 && width > 0 ? item.fitLength / width : 1.0;
         const double x = item.left(width * stretch);
         const double y = item.baseline(i);
-        if (height < smallestText) {
-            // Too small to read: a line where the text runs.
-            painter.drawLine(toView.map(QPointF(x, y + 0.5)),
-                             toView.map(QPointF(x + width * stretch, y + 0.5)));
-            continue;
-        }
         const QTransform glyphs = QTransform(stretch / m_capHeight, 0, 0, -1.0 / m_capHeight, x, y) * toView;
         painter.save();
         painter.setTransform(glyphs, true);

@@ -47,6 +47,7 @@ private:
     void arc(const Primitive &primitive, QPointF centre, QPointF u, QPointF v, double start, double sweep,
              double radius);
     void area(QPainter &painter, const Primitive &primitive, const QTransform &view);
+    bool greeked(const Primitive &primitive, const QTransform &view);
     void text(QPainter &painter, const Primitive &primitive, const QTransform &view);
     void viewport(QPainter &painter, const Primitive &primitive, const QTransform &view,
                   const QVector<bool> &shownLayers, const QColor &background);
