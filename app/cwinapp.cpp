@@ -69,6 +69,7 @@ int CWinApp::runMainWindow() {
         return 0;
     }
     QMainWidget window;
+    centreWindow(&window);
     window.show();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1)

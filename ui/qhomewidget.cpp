@@ -91,6 +91,7 @@ void QHomeWidget::onOpenFile(const QString &filePath) {
 }
 
 void QHomeWidget::showEvent(QShowEvent *event) {
+    centreWindow(this, parentWidget());
     QWidget::showEvent(event);
     loadHistory();
 }

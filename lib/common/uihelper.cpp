@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -80,4 +81,16 @@ void replaceAll(QString &text, const QString &pattern, const QString &replacemen
     if (pattern.isEmpty())
         return;
     text.replace(pattern, replacement, Qt::CaseSensitive);
+}
+
+void centreWindow(QWidget *window, const QWidget *over) {
+    QRect area;
+    if (over && over->isVisible())
+        area = over->frameGeometry();
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    else
+        return;
+    const QPoint corner = area.center() - QPoint(window->width() / 2, window->height() / 2);
+    window->move(qMax(corner.x(), area.left()), qMax(corner.y(), area.top()));
 }

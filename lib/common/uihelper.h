@@ -30,3 +30,8 @@ QString readStyleSheet(const QString &path);
 // Replaces every case-sensitive occurrence, left to right; inserted text is
 // not searched again. An empty pattern changes nothing.
 void replaceAll(QString &text, const QString &pattern, const QString &replacement);
+
+class QWidget;
+// Moves a window to the middle of another window when that one is shown,
+// else to the middle of the screen's free area; never off its top left.
+void centreWindow(QWidget *window, const QWidget *over = nullptr);

@@ -1,6 +1,9 @@
 #include "uihelper.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,4 +118,21 @@ TEST_F(UiHelper, ReadStyleSheetOfWhatCannotBeOpenedIsEmpty) {
     EXPECT_TRUE(readStyleSheet(dir.filePath("missing.css")).isEmpty());
     EXPECT_TRUE(readStyleSheet(":/qss/missing.css").isEmpty());
     EXPECT_TRUE(readStyleSheet(dir.path()).isEmpty()) << "a folder";
+}
+
+TEST(CentreWindow, CentresOnAShownWindowElseOnTheScreenButNeverOffItsCorner) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    QWidget child;
+    child.resize(200, 100);
+    centreWindow(&child, &owner);
+    EXPECT_LE((child.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+
+    owner.hide();
+    QWidget big;
+    big.resize(5000, 5000);
+    centreWindow(&big, &owner);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(big.pos(), screen.topLeft());
 }
