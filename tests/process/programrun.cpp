@@ -8,6 +8,7 @@
 ProgramRun::ProgramRun() {
     for (const char *sub : {"data", "config", "cache", "runtime"})
         QDir(m_root.path()).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(m_root.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 ProgramRun::~ProgramRun() {
@@ -43,7 +44,7 @@ QProcessEnvironment ProgramRun::environment() const {
 
 QProcess *ProgramRun::start(const QStringList &arguments, const QString &program) {
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment());
+    process->setProcessEnvironment(m_override.isEmpty() ? environment() : m_override);
     process->setWorkingDirectory(root());
     process->start(program.isEmpty() ? appDir() + "/vexmoor" : program, arguments);
     process->waitForStarted(10000);

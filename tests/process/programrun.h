@@ -20,6 +20,8 @@ public:
     QString tracePath() const { return m_root.path() + "/engine.trace"; }
     QString logPath() const { return dataHome() + "/vexmoor/logs/vexmoor.log"; }
     QProcessEnvironment environment() const;
+    // Replaces the environment the next starts get.
+    void setEnvironmentOverride(const QProcessEnvironment &env) { m_override = env; }
     // Records below the error level reach the log too.
     void setDebugLog(bool on) { m_debugLog = on; }
 
@@ -37,5 +39,6 @@ public:
 private:
     QTemporaryDir m_root;
     bool m_debugLog = false;
+    QProcessEnvironment m_override;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
