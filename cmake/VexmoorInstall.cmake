@@ -8,7 +8,7 @@ install(TARGETS vexmoor Brenlow
         LIBRARY DESTINATION ${VEXMOOR_INSTALL_APP_DIR})
 install(TARGETS cadengine LIBRARY DESTINATION ${VEXMOOR_INSTALL_APP_DIR}/controls)
 install(FILES ${CMAKE_SOURCE_DIR}/res/start.ini DESTINATION ${VEXMOOR_INSTALL_APP_DIR})
-foreach(folder language lng Hints)
+foreach(folder language lng Hints dwg)
   install(DIRECTORY ${VEXMOOR_APP_DIR}/${folder} DESTINATION ${VEXMOOR_INSTALL_APP_DIR} OPTIONAL)
 endforeach()
 

@@ -67,7 +67,7 @@ bool DwgConverter::convert(const QString &dwgPath, const QString &dxfPath, QStri
         return fail(Failure::NodeMissing, error,
                     QStringLiteral("%1: reading DWG drawings needs Node.js, which was not found; %2")
                         .arg(dwgPath, QLatin1String(installNode)));
-    if (!checkNode(node, error))
+    if (!checkNode(node, dwgPath, error))
         return false;
     const QString script = scriptPath();
     if (!QFileInfo(script).isFile())
@@ -79,7 +79,7 @@ bool DwgConverter::convert(const QString &dwgPath, const QString &dxfPath, QStri
 }
 
 // One "node --version" per Node.js program, as the engine may convert many drawings.
-bool DwgConverter::checkNode(const QString &node, QString &error) {
+bool DwgConverter::checkNode(const QString &node, const QString &dwgPath, QString &error) {
     static QMutex mutex;
     static QHash<QString, int> majors;
     QMutexLocker lock(&mutex);
@@ -90,15 +90,16 @@ bool DwgConverter::checkNode(const QString &node, QString &error) {
         const auto match = QRegularExpression(QStringLiteral("^v(\\d+)\\."))
                                .match(QString::fromLatin1(process.readAllStandardOutput()));
         if (!done || !match.hasMatch())
-            return fail(
-                Failure::NodeMissing, error,
-                QStringLiteral("%1 does not run as Node.js; %2").arg(node, QLatin1String(installNode)));
+            return fail(Failure::NodeMissing, error,
+                        QStringLiteral("%1: %2 does not run as Node.js; %3")
+                            .arg(dwgPath, node, QLatin1String(installNode)));
         majors.insert(node, match.captured(1).toInt());
     }
     if (majors.value(node) >= minimumNode)
         return true;
     return fail(Failure::NodeTooOld, error,
-                QStringLiteral("reading DWG drawings needs Node.js %1 or later, but %2 is version %3; %4")
+                QStringLiteral("%1: reading DWG drawings needs Node.js %2 or later, but %3 is version %4; %5")
+                    .arg(dwgPath)
                     .arg(minimumNode)
                     .arg(node)
                     .arg(majors.value(node))
@@ -109,7 +110,8 @@ bool DwgConverter::run(const QString &node, const QString &dwgPath, const QStrin
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setWorkingDirectory(QFileInfo(dxfPath).absolutePath());
-    // Without --liftoff-only V8 optimises the whole WebAssembly module first: ten times the time and memory.
+    // Without --liftoff-only V8 also runs its optimising compiler over the whole WebAssembly module,
+    // which costs more time and memory than converting a typical drawing.
     process.start(node, {QStringLiteral("--liftoff-only"), scriptPath(), dwgPath, dxfPath});
     if (!process.waitForStarted())
         return fail(Failure::NodeMissing, error,
@@ -123,6 +125,11 @@ bool DwgConverter::run(const QString &node, const QString &dwgPath, const QStrin
                         .arg(dwgPath)
                         .arg(m_timeLimit / 1000.0));
     }
+    return finished(process, dwgPath, dxfPath, error);
+}
+
+bool DwgConverter::finished(QProcess &process, const QString &dwgPath, const QString &dxfPath,
+                            QString &error) {
     const QByteArray errors = process.readAllStandardError();
     const QString why = detail(errors);
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&

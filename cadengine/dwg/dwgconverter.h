@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QProcess;
+
 namespace cadengine {
 
 // Turns a DWG drawing into an ASCII DXF file by running the converter
@@ -37,8 +39,9 @@ public:
     static QString nodePath();
 
 private:
-    bool checkNode(const QString &node, QString &error);
+    bool checkNode(const QString &node, const QString &dwgPath, QString &error);
     bool run(const QString &node, const QString &dwgPath, const QString &dxfPath, QString &error);
+    bool finished(QProcess &process, const QString &dwgPath, const QString &dxfPath, QString &error);
     bool fail(Failure failure, QString &error, const QString &message);
 
     int m_timeLimit;

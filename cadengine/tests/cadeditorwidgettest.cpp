@@ -108,7 +108,7 @@ TEST(CadEditorWidget, RefusedRequestsLeaveOpenDrawingsAlone) {
     EXPECT_EQ(editor.tabs()->count(), 1);
     const QString history = editor.commandLine()->history();
     EXPECT_TRUE(history.contains("Error: File not found: " + dir.filePath("missing.dxf")));
-    EXPECT_TRUE(history.contains("reads DXF drawings only"));
+    EXPECT_TRUE(history.contains("Error: " + dir.filePath("plan.dwg") + ": "));
     EXPECT_TRUE(history.contains("Error: Unknown element <close>"));
 }
 

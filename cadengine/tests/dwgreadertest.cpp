@@ -151,17 +151,22 @@ TEST_F(DwgReading, LayoutsKeepTheirNames) {
 
 TEST_F(DwgReading, UnreadableDrawingsGiveTheirCause) {
     QTemporaryDir dir;
-    QFile full(sample("example_2018.dwg"));
-    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
-    const QByteArray half = full.read(full.size() / 2);
+    const auto half = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.read(file.size() / 2) : QByteArray();
+    };
     const struct {
         const char *name;
         QByteArray content;
         DwgConverter::Failure failure;
         const char *message;
     } table[] = {
-        {"truncated.dwg", half, DwgConverter::Failure::Damaged,
+        {"truncated 2018.dwg", half(sample("example_2018.dwg")), DwgConverter::Failure::Damaged,
          "is damaged or incomplete and cannot be read"},
+        {"truncated 2007.dwg", half(sample("example_2007.dwg")), DwgConverter::Failure::Damaged,
+         "is damaged or incomplete"},
+        {"truncated R11.dwg", half(sample("r11_entities-2d.dwg")), DwgConverter::Failure::Damaged,
+         "is damaged or incomplete"},
         {"header only.dwg", "AC1032", DwgConverter::Failure::Damaged, "is damaged or incomplete"},
         {"notes.dwg", "These are notes, not a drawing.\n", DwgConverter::Failure::NotDwg,
          "not a DWG drawing"},

@@ -42,8 +42,13 @@ async function fromDatabase(bytes) {
   lib.FS.unlink('in.dwg');
   if (!result.data || result.error >= CRITICAL)
     throw new Error(`libredwg error ${result.error}`);
-  const writer = new DxfWriter(lib.convert(result.data));
+  const database = lib.convert(result.data);
   lib.dwg_free(result.data);
+  // A cut-off AutoCAD 2007 file reads with only a warning, and empty.
+  const blocks = database.tables?.BLOCK_RECORD?.entries ?? [];
+  if (result.error && !database.entities?.length && blocks.every((block) => !block.entities?.length))
+    throw new Error(`libredwg error ${result.error} and nothing read`);
+  const writer = new DxfWriter(database);
   const dxf = writer.write();
   if (writer.skipped.size)
     process.stderr.write(`left out: ${[...writer.skipped].map(([k, n]) => `${n} ${k}`).join(', ')}\n`);
