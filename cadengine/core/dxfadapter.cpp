@@ -45,6 +45,7 @@ int DxfAdapter::slot(unsigned int code) {
 }
 
 void DxfAdapter::processCodeValuePair(unsigned int code, const std::string &value) {
+    trackHatchEdgeFlags(code, value);
     if (code == 0) {
         recordObject(m_next);
         m_raw = std::move(m_next);
@@ -53,6 +54,32 @@ void DxfAdapter::processCodeValuePair(unsigned int code, const std::string &valu
         return;
     }
     keep(m_next, code, value);
+}
+
+void DxfAdapter::trackHatchEdgeFlags(unsigned int code, const std::string &value) {
+    if (code == 0) {
+        // dxflib adds a hatch's edges after it has passed on the next code 0.
+        m_edgeCcwReady = std::move(m_edgeCcw);
+        m_edgeCcw.clear();
+        m_polylinePath = false;
+        return;
+    }
+    if (m_next.type != "HATCH")
+        return;
+    if (code == 92)
+        m_polylinePath = (std::atoi(value.c_str()) & 2) != 0;
+    else if (code == 72 && !m_polylinePath)
+        m_edgeCcw.push_back(-1);
+    else if (code == 73 && !m_polylinePath && !m_edgeCcw.empty())
+        m_edgeCcw.back() = std::atoi(value.c_str()) != 0 ? 1 : 0;
+}
+
+bool DxfAdapter::takeEdgeCounterClockwise() {
+    if (m_edgeCcwReady.empty())
+        return true;
+    const int flag = m_edgeCcwReady.front();
+    m_edgeCcwReady.pop_front();
+    return flag != 0; // counter-clockwise unless the file says otherwise
 }
 
 void DxfAdapter::keep(Raw &object, unsigned int code, const std::string &value) {
@@ -489,6 +516,8 @@ void DxfAdapter::addHatchEdge(const DL_HatchEdgeData &data) {
 
 // Flattens one boundary edge onto the loop being built.
 void DxfAdapter::appendEdge(const DL_HatchEdgeData &edge) {
+    // Every edge but a polyline path has its entry, whether it uses it or not.
+    const bool ccw = edge.type == 0 || takeEdgeCounterClockwise();
     QPolygonF points;
     const QPointF centre = point(edge.cx, edge.cy);
     const double start = qRadiansToDegrees(finite(edge.angle1));
@@ -507,17 +536,17 @@ void DxfAdapter::appendEdge(const DL_HatchEdgeData &edge) {
         points << point(edge.x1, edge.y1) << point(edge.x2, edge.y2);
     } else if (edge.type == 2 && edge.radius > 0) {
         // Clockwise edges give their angles mirrored.
-        points = edge.ccw ? Tessellator::arc(centre, finite(edge.radius), start, end)
+        points = ccw ? Tessellator::arc(centre, finite(edge.radius), start, end)
                           : Tessellator::arc(centre, finite(edge.radius), -end, -start);
-        if (!edge.ccw)
+        if (!ccw)
             std::reverse(points.begin(), points.end());
     } else if (edge.type == 3) {
         const QPointF axis = point(edge.mx, edge.my);
         const double ratio = qBound(1e-6, finite(edge.ratio), 1.0);
-        points = edge.ccw
+        points = ccw
                      ? Tessellator::ellipse(centre, axis, ratio, finite(edge.angle1), finite(edge.angle2))
                      : Tessellator::ellipse(centre, axis, ratio, -finite(edge.angle2), -finite(edge.angle1));
-        if (!edge.ccw)
+        if (!ccw)
             std::reverse(points.begin(), points.end());
     } else if (edge.type == 4) {
         QPolygonF controls;

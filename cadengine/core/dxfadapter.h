@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "core/drawing.h"
 #include "core/textdecoder.h"
 
@@ -77,6 +79,14 @@ public:
     void endEntity() override;
 
 private:
+    // dxflib leaves an edge's ccw unset when group 73 is absent: the flags
+    // are collected here, one per edge of the current hatch, in file order.
+    void trackHatchEdgeFlags(unsigned int code, const std::string &value);
+    bool takeEdgeCounterClockwise();
+    std::deque<int> m_edgeCcw; // -1: not given
+    std::deque<int> m_edgeCcwReady;
+    bool m_polylinePath = false;
+
     // The group codes kept for the object dxflib is about to call back for.
     struct Raw {
         std::string type;

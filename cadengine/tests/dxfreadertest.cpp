@@ -457,3 +457,31 @@ TEST(DxfReader, RefusesWhatItCannotOpen) {
         << error.toStdString();
     EXPECT_EQ(model(drawing).size(), 1);
 }
+
+TEST(DxfReader, AHatchArcEdgeFollowsItsDirectionFlag) {
+    // dxflib leaves the flag unset when group 73 is missing; reading it was undefined.
+    const auto hatch = [](std::initializer_list<std::pair<int, QByteArray>> flag) {
+        QByteArray edges = pairs({{2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "1"}, {92, "1"}, {93, "1"}, {72, "2"},
+                                  {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}});
+        edges += pairs(flag);
+        edges += pairs({{97, "0"}, {75, "0"}, {76, "1"}, {98, "0"}});
+        return object("HATCH") + edges;
+    };
+    const struct {
+        const char *name;
+        QByteArray entity;
+        QRectF bounds; // of the flattened quarter arc
+    } cases[] = {
+        {"counter-clockwise", hatch({{73, "1"}}), QRectF(0, 0, 1, 1)},
+        {"clockwise", hatch({{73, "0"}}), QRectF(0, -1, 1, 1)},
+    };
+    for (const auto &c : cases) {
+        const Drawing read = readText(drawing(c.entity));
+        ASSERT_EQ(model(read).size(), 1) << c.name;
+        ASSERT_EQ(model(read)[0].loops.size(), 1) << c.name;
+        const QRectF bounds = model(read)[0].loops[0].boundingRect();
+        EXPECT_NEAR(bounds.top(), c.bounds.top(), 1e-6) << c.name;
+        EXPECT_NEAR(bounds.bottom(), c.bounds.bottom(), 1e-6) << c.name;
+    }
+    EXPECT_EQ(model(readText(drawing(hatch({})))).size(), 1) << "no flag";
+}

@@ -1,6 +1,5 @@
 #include "qdatabase.h"
 
-#include "stringutils.h"
 #include "uexception.h"
 
 #include <QString>
@@ -8,10 +7,11 @@
 #include <sqlite3.h>
 
 // The message is read here, so still under the lock and before the statement
-// is finalized, while SQLite's error text belongs to this failure.
+// is finalized, while SQLite's error text belongs to this failure. The text
+// may quote names from a damaged file that are not valid UTF-8.
 #define DB_CHECK(expr)                                                                                       \
     if (!(expr))                                                                                             \
-    throw UException(#expr, utf8ToWide(lastError()), __FILE__, __LINE__)
+    throw UException(#expr, QString::fromStdString(lastError()), __FILE__, __LINE__)
 
 namespace {
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;

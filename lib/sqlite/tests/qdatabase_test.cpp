@@ -90,6 +90,27 @@ TEST_F(QDatabaseTest, UnpreparableTextThrowsAndFreesTheMutex) {
     }
 }
 
+TEST_F(QDatabaseTest, DamagedSchemaThatIsNotUtf8StillThrowsUException) {
+    // SQLite quotes the damaged object's name, here with a byte that is not UTF-8, in its message.
+    const QString file = dir.filePath("damaged.db");
+    {
+        QDatabase made(file.toStdWString());
+        made.exec(L"pragma encoding='UTF-8'", {});
+        made.exec(L"create table zz_ZZ(x)", {});
+    }
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    const QByteArray bytes =
+        damaged.readAll().replace("CREATE TABLE", "CREATE TABLX").replace("zz_ZZ", "zz\xFEZZ");
+    ASSERT_TRUE(damaged.seek(0));
+    ASSERT_EQ(damaged.write(bytes), bytes.size());
+    damaged.close();
+    QDatabase broken(file.toStdWString());
+    const UException e = failure([&] { broken.exec(L"select 1 from zz_ZZ", {}); });
+    EXPECT_EQ(e.expression(), prepareCheck);
+    EXPECT_EQ(e.message().rfind(L"malformed database schema (zz\uFFFDZZ)", 0), 0u);
+}
+
 TEST_F(QDatabaseTest, StepFailuresThrowSqliteText) {
     db.exec(L"insert into t values(1, 'a')", {});
     db.exec(L"insert into t values(-9223372036854775808, 'b')", {});
