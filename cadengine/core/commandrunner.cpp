@@ -142,7 +142,15 @@ CommandOutcome CommandRunner::open() {
     return success(files.isEmpty() ? say("NoDrawingChosen") : QString());
 }
 
+void CommandRunner::setTool(const QString &command, std::function<void()> open) {
+    m_tools.insert(command.toLower(), std::move(open));
+}
+
 CommandOutcome CommandRunner::laterTool(const QString &name, const QString &tool) {
+    if (const std::function<void()> open = m_tools.value(name.toLower())) {
+        open();
+        return success();
+    }
     return success(say("LaterTool").arg(name, tool));
 }
 

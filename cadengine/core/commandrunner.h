@@ -3,7 +3,9 @@
 #include "core/commandoutcome.h"
 #include "core/languagefile.h"
 
+#include <QHash>
 #include <QString>
+#include <functional>
 
 namespace cadengine {
 
@@ -26,6 +28,10 @@ public:
     // The engine's texts in the language set last (English at first).
     const LanguageFile &texts() const { return m_texts; }
 
+    // What a tool command (Batch, BatchPrint, PagetoCAD) opens; without one
+    // the command says that the tool is not available yet.
+    void setTool(const QString &command, std::function<void()> open);
+
 private:
     CommandOutcome dispatch(const QString &name, const QString &arguments, const QString &answer);
     CommandOutcome setLanguage(const QString &arguments);
@@ -39,6 +45,7 @@ private:
 
     EngineActions &m_actions;
     LanguageFile m_texts;
+    QHash<QString, std::function<void()>> m_tools;
 };
 
 } // namespace cadengine

@@ -137,8 +137,8 @@ TEST(Ribbon, BindsTheEnginesCommandsByHref) {
         bool available;
     } cases[] = {
         {2, true, true},    {6, false, true},   {21, true, true},   {22, true, true},  {40, true, true},
-        {41, true, true},   {42, true, true},   {1, false, false},  {3, false, false}, {13, false, false},
-        {20, false, false}, {33, false, false}, {51, false, false},
+        {41, true, true},   {42, true, true},   {1, true, true},    {3, false, true},  {13, false, true},
+        {20, false, true},  {33, false, true},  {51, false, false},
     };
     CadEditorWidget editor;
     for (const auto &c : cases) {
@@ -274,7 +274,7 @@ TEST(Ribbon, SetLanguageSwitchesTheTexts) {
     EXPECT_EQ(texts(), chinese);
     EXPECT_EQ(editor.language(), "Chinese");
     EXPECT_TRUE(ribbon->action(2)->toolTip().contains("打开 DXF 图纸"));
-    EXPECT_TRUE(ribbon->action(13)->toolTip().contains("暂不可用"));
+    EXPECT_TRUE(ribbon->action(51)->toolTip().contains("暂不可用"));
 
     EXPECT_EQ(firstResult(send(editor, "<command text=\"SetLanguage Klingon\"/>")), "error");
     EXPECT_TRUE(editor.commandLine()->history().contains("未知语言 \"Klingon\""));

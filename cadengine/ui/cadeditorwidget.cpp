@@ -1,8 +1,16 @@
 #include "ui/cadeditorwidget.h"
 
+#include "core/drawingloader.h"
 #include "core/engineevent.h"
 #include "core/interfacelayout.h"
 #include "dwg/dwgreader.h"
+#include "edit/drawingeditor.h"
+#include "pdf/pagetocadwindow.h"
+#include "pdf/pdfimporter.h"
+#include "tools/batchconvertwindow.h"
+#include "tools/batchprintwindow.h"
+#include "tools/prompt.h"
+#include "tools/toolframe.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
@@ -12,6 +20,8 @@
 #include "ui/ribboncommands.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QThread>
 #include <QVBoxLayout>
@@ -23,13 +33,17 @@ namespace cadengine {
 CadEditorWidget::CadEditorWidget(QWidget *parent)
     : QWidget(parent), m_trace(TraceFile::fromEnvironment()), m_events(&m_trace), m_runner(*this),
       m_processor(*this, m_runner), m_channel(m_processor, m_trace), m_ribbon(new Ribbon(this)),
-      m_tabs(new DrawingTabs(this)), m_commandLine(new CommandLinePanel(this)), m_frame(new QWidget) {
-    m_frame->setProperty("windowClassName", QStringLiteral("TFrameWindow"));
-    m_frame->setWindowTitle(QString());
+      m_tabs(new DrawingTabs(this)), m_commandLine(new CommandLinePanel(this)), m_frame(new ToolFrame) {
     buildLayout();
     connectEvents();
     buildRibbon();
     showTip();
+    m_runner.setTool(QStringLiteral("PagetoCAD"), [this] { showPageToCad(); });
+    m_runner.setTool(QStringLiteral("Batch"), [this] { showBatchConversion(); });
+    m_runner.setTool(QStringLiteral("BatchPrint"), [this] { showBatchPrinting(); });
+    guardClosing();
+    // Batch conversion reads PDF files too, each page a drawing.
+    DrawingLoader::registerLoader(QStringLiteral("pdf"), &PdfImporter::readAll);
 }
 
 CadEditorWidget::~CadEditorWidget() {
@@ -89,6 +103,104 @@ void CadEditorWidget::showTip() {
         report(m_runner.texts()
                    .text(QStringLiteral("Messages/Tip"))
                    .arg(tips.at(QDate::currentDate().dayOfYear() % tips.size())));
+}
+
+void CadEditorWidget::showPageToCad() {
+    if (!m_pageToCad && m_frame) {
+        m_pageToCad = new PageToCadWindow(m_frame);
+        connect(m_pageToCad, &PageToCadWindow::notice, this, &CadEditorWidget::report);
+        connect(m_pageToCad, &PageToCadWindow::pageImported, this,
+                [this](const QString &name, const Drawing &page) {
+                    // A page brought in twice opens twice, under names that tell the tabs apart.
+                    QString free = name;
+                    for (int copy = 2; m_tabs->find(free) >= 0; ++copy)
+                        free = QStringLiteral("%1 (%2)").arg(name).arg(copy);
+                    m_tabs->add(free, page);
+                });
+    }
+    if (m_pageToCad) {
+        m_pageToCad->show();
+        m_pageToCad->raise();
+        m_pageToCad->activateWindow();
+    }
+}
+
+QWidget *CadEditorWidget::frameWindow() const {
+    return m_frame.data();
+}
+
+BatchConvertWindow *CadEditorWidget::showBatchConversion() {
+    BatchConvertWindow *window = m_frame->batchConversion();
+    ToolFrame::present(window);
+    return window;
+}
+
+BatchPrintWindow *CadEditorWidget::showBatchPrinting() {
+    BatchPrintWindow *window = m_frame->batchPrinting();
+    ToolFrame::present(window);
+    return window;
+}
+
+// The drawing as it is on screen, edits included, goes to the batch printing tool.
+void CadEditorWidget::printCurrent() {
+    const DrawingView *view = m_tabs->currentView();
+    if (!view) {
+        report(tr("Print: open a drawing first"));
+        return;
+    }
+    BatchPrintWindow *window = showBatchPrinting();
+    if (!window->isRunning()) {
+        window->clearInputs();
+        window->addDrawing(view->file(), std::make_shared<const Drawing>(view->drawing()));
+    }
+}
+
+void CadEditorWidget::newDrawing() {
+    const QDir home = QDir::home();
+    QString path;
+    for (int n = 1; path.isEmpty() || QFileInfo::exists(path) || m_tabs->find(path) >= 0; ++n)
+        path = home.filePath(QStringLiteral("Drawing%1.dxf").arg(n));
+    m_tabs->add(path, Drawing());
+    m_tabs->currentView()->editor()->setUntitled(true);
+}
+
+// The tabs close a drawing at once; a changed one is asked about first. Closing
+// the frame (the application quits) offers to save each changed drawing.
+void CadEditorWidget::guardClosing() {
+    disconnect(m_tabs, SIGNAL(tabCloseRequested(int)), m_tabs, nullptr);
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &CadEditorWidget::closeDrawing);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CadEditorWidget::watchView);
+    m_frame->setBeforeClose([this] {
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            if (DrawingView *view = m_tabs->view(i))
+                view->confirmClose();
+        }
+    });
+}
+
+void CadEditorWidget::closeDrawing(int index) {
+    DrawingView *view = m_tabs->view(index);
+    if (view && view->confirmClose())
+        emit view->closeRequested();
+}
+
+void CadEditorWidget::watchView(int index) {
+    DrawingView *view = m_tabs->view(index);
+    if (!view)
+        return;
+    connect(view, &DrawingView::titleChanged, this, &CadEditorWidget::showTitle, Qt::UniqueConnection);
+    connect(view, &DrawingView::notice, this, &CadEditorWidget::report, Qt::UniqueConnection);
+}
+
+void CadEditorWidget::showTitle() {
+    auto *view = qobject_cast<DrawingView *>(sender());
+    const int index = m_tabs->indexOf(view);
+    if (index < 0)
+        return;
+    m_tabs->setTabText(index, view->title());
+    m_tabs->setTabToolTip(index, view->file());
+    if (index == m_tabs->currentIndex())
+        m_caption->showDrawing(view->file());
 }
 
 void CadEditorWidget::runCommand(const QString &line) {

@@ -15,10 +15,14 @@
 
 namespace cadengine {
 
+class BatchConvertWindow;
+class BatchPrintWindow;
 class CommandLinePanel;
 class DrawingTabs;
+class PageToCadWindow;
 class Ribbon;
 class RibbonCaption;
+class ToolFrame;
 
 // The control the host creates: ribbon, drawing tabs and command line, the
 // command method, and the events the host subscribed to.
@@ -44,6 +48,13 @@ public:
 
     // Runs one line of the command language as if typed in the panel.
     void runCommand(const QString &line);
+    // The engine's tool windows, shown.
+    BatchConvertWindow *showBatchConversion();
+    BatchPrintWindow *showBatchPrinting();
+    // The current drawing, as shown, into the batch printing tool.
+    void printCurrent();
+    // An empty drawing in a new tab; saving it asks for its name.
+    void newDrawing();
 
     QString language() const { return m_language; }
     QString shxFolder() const { return m_shxFolder; }
@@ -51,7 +62,7 @@ public:
     QList<MenuButton> buttons() const { return m_buttons; }
     bool isSubscribed(const QString &event) const { return m_events.isSubscribed(event); }
     // Owns the floating tool windows; the host closes it by its window class.
-    QWidget *frameWindow() const { return m_frame; }
+    QWidget *frameWindow() const;
     CommandLinePanel *commandLine() const { return m_commandLine; }
     DrawingTabs *tabs() const { return m_tabs; }
     Ribbon *ribbon() const { return m_ribbon; }
@@ -67,6 +78,11 @@ private:
     void buildRibbon();
     void retranslate();
     void showTip();
+    void showPageToCad();
+    void guardClosing();
+    void closeDrawing(int index);
+    void watchView(int index);
+    void showTitle();
 
     TraceFile m_trace;
     EventChannel m_events;
@@ -77,7 +93,8 @@ private:
     Ribbon *m_ribbon;
     DrawingTabs *m_tabs;
     CommandLinePanel *m_commandLine;
-    QPointer<QWidget> m_frame;
+    QPointer<ToolFrame> m_frame;
+    QPointer<PageToCadWindow> m_pageToCad;
     QString m_language;
     LanguageFile m_hints;
     QString m_shxFolder;

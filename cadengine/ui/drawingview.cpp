@@ -1,5 +1,7 @@
 #include "ui/drawingview.h"
 
+#include "edit/drawingeditor.h"
+#include "tools/prompt.h"
 #include "ui/drawingviewcanvas.h"
 #include "ui/layerpanel.h"
 #include "ui/layoutbar.h"
@@ -7,6 +9,8 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
@@ -17,6 +21,7 @@ namespace cadengine {
 namespace {
 
 constexpr double zoomStep = 1.25;
+constexpr double pickPixels = 5.0; // how near a click must come to an entity
 
 QStringList layoutNames(const Drawing &drawing) {
     QStringList names;
@@ -32,9 +37,11 @@ DrawingView::DrawingView(const QString &file, Drawing drawing, QWidget *parent)
       m_canvas(new DrawingViewCanvas(m_drawing, this)),
       m_layerPanel(new LayerPanel(m_drawing.layers(), this)),
       m_layoutBar(new LayoutBar(layoutNames(m_drawing), this)),
-      m_statusLine(new StatusLine(m_drawing.header.units, this)) {
+      m_statusLine(new StatusLine(m_drawing.header.units, this)),
+      m_editor(new DrawingEditor(m_drawing, m_file, this)) {
     buildEntries();
     buildLayout();
+    buildEditing();
     connect(m_canvas, &DrawingViewCanvas::cursorMoved, m_statusLine, &StatusLine::showPosition);
     connect(m_layerPanel, &LayerPanel::shownChanged, m_canvas, &DrawingViewCanvas::setLayerShown);
     connect(m_layoutBar, &LayoutBar::aboutToSwitch, this,
@@ -52,7 +59,10 @@ void DrawingView::buildEntries() {
     m_layersAction = addEntry(tr("Layers"));
     m_layersAction->setCheckable(true);
     connect(m_layersAction, &QAction::toggled, m_layerPanel, &QWidget::setVisible);
-    connect(addEntry(tr("Close Drawing")), &QAction::triggered, this, &DrawingView::closeRequested);
+    connect(addEntry(tr("Close Drawing")), &QAction::triggered, this, [this] {
+        if (confirmClose())
+            emit closeRequested();
+    });
 }
 
 void DrawingView::buildLayout() {
@@ -72,6 +82,42 @@ void DrawingView::buildLayout() {
     layout->setSpacing(0);
     layout->addWidget(splitter, 1);
     layout->addLayout(bottom);
+}
+
+void DrawingView::buildEditing() {
+    m_canvas->setOverlay(
+        [this](QPainter &painter, const QTransform &view) { m_editor->paintSelection(painter, view); });
+    connect(m_canvas, &DrawingViewCanvas::clicked, this, [this](QPointF world, Qt::KeyboardModifiers keys) {
+        m_editor->selectAt(world, pickPixels / m_canvas->scale(),
+                           keys & (Qt::ShiftModifier | Qt::ControlModifier));
+    });
+    connect(m_canvas, &DrawingViewCanvas::windowChosen, this,
+            [this](QRectF world, bool crossing, Qt::KeyboardModifiers keys) {
+                m_editor->selectWindow(world, crossing, keys & (Qt::ShiftModifier | Qt::ControlModifier));
+            });
+    connect(m_layoutBar, &QTabBar::currentChanged, this,
+            [this](int index) { m_editor->setBlock(m_drawing.layouts().value(index).block); });
+    connect(m_editor, &DrawingEditor::drawingChanged, m_canvas, &DrawingViewCanvas::rebuild);
+    connect(m_editor, &DrawingEditor::selectionChanged, m_canvas, QOverload<>::of(&QWidget::update));
+    connect(m_editor, &DrawingEditor::modifiedChanged, this, &DrawingView::titleChanged);
+    connect(m_editor, &DrawingEditor::fileChanged, this, [this](const QString &file) {
+        m_file = file;
+        emit titleChanged();
+    });
+    // On the canvas, not the view: the view's own actions are its context menu.
+    addShortcut(QKeySequence::Delete, [this] { deleteSelection(); });
+    addShortcut(QKeySequence::Undo, [this] { undo(); });
+    addShortcut(QKeySequence::Redo, [this] { redo(); });
+    addShortcut(QKeySequence::Save, [this] { save(); });
+    addShortcut(Qt::Key_Escape, [this] { m_editor->clearSelection(); });
+}
+
+void DrawingView::addShortcut(const QKeySequence &keys, std::function<void()> run) {
+    auto *action = new QAction(m_canvas);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, std::move(run));
+    m_canvas->addAction(action);
 }
 
 QAction *DrawingView::addEntry(const QString &caption) {
@@ -125,6 +171,72 @@ void DrawingView::showLayers(bool visible) {
 
 void DrawingView::toggleLayers() {
     m_layersAction->toggle();
+}
+
+QString DrawingView::title() const {
+    return QFileInfo(m_file).fileName() + (isModified() ? QStringLiteral(" *") : QString());
+}
+
+bool DrawingView::isModified() const {
+    return m_editor->isModified();
+}
+
+void DrawingView::selectMode() {
+    setPanMode(false);
+    m_canvas->setFocus();
+}
+
+void DrawingView::deleteSelection() {
+    m_editor->deleteSelection();
+}
+
+void DrawingView::undo() {
+    m_editor->undoStack()->undo();
+}
+
+void DrawingView::redo() {
+    m_editor->undoStack()->redo();
+}
+
+bool DrawingView::save() {
+    if (m_editor->needsName())
+        return saveAs();
+    QString error;
+    if (!m_editor->save(error)) {
+        emit notice(error);
+        return false;
+    }
+    emit notice(tr("Saved %1").arg(m_file));
+    return true;
+}
+
+bool DrawingView::saveAs() {
+    const QFileInfo current(m_file);
+    const QString suggested =
+        current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".dxf"));
+    QString path = Prompt::saveFile(this, tr("Save drawing as"), suggested, tr("DXF drawings (*.dxf)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".dxf");
+    QString error;
+    if (!m_editor->saveAs(path, error)) {
+        emit notice(error);
+        return false;
+    }
+    emit notice(tr("Saved %1").arg(m_file));
+    return true;
+}
+
+bool DrawingView::confirmClose() {
+    if (!isModified())
+        return true;
+    const QMessageBox::StandardButton answer = Prompt::ask(
+        this, tr("%1 has changed. Save the changes before closing it?").arg(QFileInfo(m_file).fileName()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Discard);
+    if (answer == QMessageBox::Save)
+        return save();
+    return answer == QMessageBox::Discard;
 }
 
 void DrawingView::contextMenuEvent(QContextMenuEvent *event) {

@@ -3,11 +3,13 @@
 #include "core/drawing.h"
 
 #include <QWidget>
+#include <functional>
 
 class QAction;
 
 namespace cadengine {
 
+class DrawingEditor;
 class DrawingViewCanvas;
 class LayerPanel;
 class LayoutBar;
@@ -22,6 +24,8 @@ public:
     DrawingView(const QString &file, Drawing drawing, QWidget *parent = nullptr);
 
     QString file() const { return m_file; }
+    // The file name shown on the tab, marked when the drawing has changed since it was saved.
+    QString title() const;
     QString guid() const { return m_guid; }
     const Drawing &drawing() const { return m_drawing; }
 
@@ -38,6 +42,10 @@ public:
     // Checkable: left drag pans; the layer panel is shown.
     QAction *panAction() const { return m_panAction; }
     QAction *layersAction() const { return m_layersAction; }
+    DrawingEditor *editor() const { return m_editor; }
+    bool isModified() const;
+    // Before a changed drawing is closed: true when it may close (saved, or the changes given up).
+    bool confirmClose();
 
 public slots:
     void zoomExtents();
@@ -47,6 +55,14 @@ public slots:
     void togglePanMode();
     void showLayers(bool visible);
     void toggleLayers();
+    // Left clicks and drags select (pan mode off).
+    void selectMode();
+    void deleteSelection();
+    void undo();
+    void redo();
+    // Save asks for a DXF name when the drawing has none (new, or read from DWG or PDF).
+    bool save();
+    bool saveAs();
 
 signals:
     // An entry of the view's context menu was chosen.
@@ -54,6 +70,10 @@ signals:
     void closeRequested();
     // The user picked another layout; it becomes current right after.
     void layoutAboutToChange(const QString &name);
+    // The title (file name, changed mark) is different now.
+    void titleChanged();
+    // Something the user should read in the command line.
+    void notice(const QString &line);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -62,6 +82,8 @@ private:
     QAction *addEntry(const QString &caption);
     void buildEntries();
     void buildLayout();
+    void buildEditing();
+    void addShortcut(const QKeySequence &keys, std::function<void()> run);
 
     QString m_file;
     QString m_guid;
@@ -70,6 +92,7 @@ private:
     LayerPanel *m_layerPanel;
     LayoutBar *m_layoutBar;
     StatusLine *m_statusLine;
+    DrawingEditor *m_editor;
     QAction *m_panAction = nullptr;
     QAction *m_layersAction = nullptr;
 };

@@ -137,6 +137,21 @@ void DrawingViewCanvas::redraw() {
     update();
 }
 
+void DrawingViewCanvas::rebuild() {
+    for (std::shared_ptr<DisplayList> &list : m_lists)
+        list.reset();
+    const int current = m_layout;
+    m_lists[current] = std::make_shared<DisplayList>();
+    m_lists[current]->build(m_drawing, current);
+    if (!m_lists[current]->viewports().isEmpty() && !m_lists[0]) {
+        m_lists[0] = std::make_shared<DisplayList>();
+        m_lists[0]->build(m_drawing, 0);
+    }
+    m_renderer.setList(m_lists[current].get());
+    m_renderer.setModel(m_lists[0].get());
+    redraw();
+}
+
 void DrawingViewCanvas::renderArea(QImage &image, const QRectF &area) {
     QPainter painter(&image);
     painter.setClipRect(area);
@@ -178,7 +193,23 @@ void DrawingViewCanvas::paintEvent(QPaintEvent *) {
     }
     m_frameView = view;
     m_frameValid = true;
-    QPainter(this).drawImage(0, 0, m_frame);
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_frame);
+    paintOverlay(painter, view);
+}
+
+void DrawingViewCanvas::paintOverlay(QPainter &painter, const QTransform &view) {
+    if (m_overlay)
+        m_overlay(painter, view);
+    if (!m_choosing || m_chooseFrom == m_chooseTo)
+        return;
+    // A window dragged leftwards takes what it crosses, drawn dashed as is usual in CAD.
+    const bool crossing = m_chooseTo.x() < m_chooseFrom.x();
+    QPen pen(crossing ? QColor(0, 200, 80) : QColor(0, 150, 255), 1, crossing ? Qt::DashLine : Qt::SolidLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(crossing ? QColor(0, 200, 80, 40) : QColor(0, 150, 255, 40));
+    painter.drawRect(QRectF(m_chooseFrom, m_chooseTo).normalized());
 }
 
 void DrawingViewCanvas::resizeEvent(QResizeEvent *event) {
@@ -203,6 +234,12 @@ void DrawingViewCanvas::mousePressEvent(QMouseEvent *event) {
         event->accept();
         return;
     }
+    if (event->button() == Qt::LeftButton) {
+        m_choosing = true;
+        m_chooseFrom = m_chooseTo = event->localPos();
+        event->accept();
+        return;
+    }
     QWidget::mousePressEvent(event);
 }
 
@@ -211,15 +248,34 @@ void DrawingViewCanvas::mouseMoveEvent(QMouseEvent *event) {
         panBy(event->localPos() - m_panFrom);
         m_panFrom = event->localPos();
     }
+    if (m_choosing) {
+        m_chooseTo = event->localPos();
+        update();
+    }
     emit cursorMoved(toWorld(event->localPos()));
 }
 
 void DrawingViewCanvas::mouseReleaseEvent(QMouseEvent *event) {
+    if (m_choosing && event->button() == Qt::LeftButton)
+        finishChoosing(event);
     if (m_panning && (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)) == 0) {
         m_panning = false;
         updateCursor();
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+// A press and release a few pixels apart is a click; farther apart, a window.
+void DrawingViewCanvas::finishChoosing(QMouseEvent *event) {
+    m_choosing = false;
+    m_chooseTo = event->localPos();
+    const QPointF moved = m_chooseTo - m_chooseFrom;
+    if (std::abs(moved.x()) < 4 && std::abs(moved.y()) < 4)
+        emit clicked(toWorld(m_chooseTo), event->modifiers());
+    else
+        emit windowChosen(QRectF(toWorld(m_chooseFrom), toWorld(m_chooseTo)).normalized(),
+                          m_chooseTo.x() < m_chooseFrom.x(), event->modifiers());
+    update();
 }
 
 void DrawingViewCanvas::keyPressEvent(QKeyEvent *event) {

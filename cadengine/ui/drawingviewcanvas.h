@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -40,6 +41,12 @@ public:
     void panBy(QPointF pixels);
     // Draws the next frame from scratch instead of reusing the last one.
     void redraw();
+    // The drawing's entities changed: what is drawn is built again, the view stays.
+    void rebuild();
+    // Painted over every frame, in pixels, with the frame's drawing-to-pixel transform (the selection).
+    void setOverlay(std::function<void(QPainter &, const QTransform &)> overlay) {
+        m_overlay = std::move(overlay);
+    }
 
     // Pixels per drawing unit, and the mapping between the two.
     double scale() const { return m_scale; }
@@ -51,6 +58,9 @@ public:
 signals:
     void cursorMoved(QPointF world);
     void viewChanged();
+    // A left click, and a window dragged with the left button (leftwards: crossing), in drawing units.
+    void clicked(QPointF world, Qt::KeyboardModifiers modifiers);
+    void windowChosen(QRectF world, bool crossing, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -73,6 +83,8 @@ private:
     void updateCursor();
     void changed();
     void renderArea(QImage &image, const QRectF &area);
+    void paintOverlay(QPainter &painter, const QTransform &view);
+    void finishChoosing(QMouseEvent *event);
 
     const Drawing &m_drawing;
     QVector<std::shared_ptr<DisplayList>> m_lists;
@@ -92,6 +104,10 @@ private:
     bool m_spaceHeld = false;
     bool m_panning = false;
     QPointF m_panFrom;
+    std::function<void(QPainter &, const QTransform &)> m_overlay;
+    bool m_choosing = false; // the left button is down for a click or a window
+    QPointF m_chooseFrom;
+    QPointF m_chooseTo;
 };
 
 } // namespace cadengine

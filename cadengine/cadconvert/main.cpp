@@ -1,0 +1,205 @@
+// cadconvert: converts drawings (DXF, DWG, and whatever else the engine
+// reads) into PDF, PNG, JPEG, BMP, SVG or DXF without a window.
+//
+//   cadconvert --to pdf|png|jpeg|bmp|svg|dxf [--size WxH] [--paper A4|A3|...]
+//              [--orientation auto|portrait|landscape] [--overwrite]
+//              -o OUTDIR FILE|FOLDER...
+//
+// One line per input file on standard output, with a progress count; the
+// exit code is 0 when every file was converted or skipped, 1 when any
+// failed, 2 when the command line is wrong.
+
+#include "core/drawingloader.h"
+#include "tools/batchconversion.h"
+#include "tools/drawingexporter.h"
+#include "tools/inputfiles.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <cstdio>
+
+#if __has_include("pdf/pdfimporter.h")
+#include "pdf/pdfimporter.h"
+#define CADCONVERT_READS_PDF 1
+#endif
+
+using namespace cadengine;
+
+namespace {
+
+enum Exit { Converted = 0, SomeFailed = 1, Usage = 2 };
+
+// Qt's remarks on the offscreen platform's set-up are no business of the user's.
+void quietPlatformRemarks(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg && (message.startsWith(QLatin1String("QStandardPaths:")) ||
+                                 message.contains(QLatin1String("does not support"))))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+void say(FILE *stream, const QString &line) {
+    std::fputs(line.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+// A converter never shows a window, so it needs no display; fonts still come through the platform.
+void prepareEnvironment(const char *argv0) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The DWG reader's script lies in the application folder, where this program is.
+    if (qEnvironmentVariableIsEmpty("CADENGINE_DWG_SCRIPT")) {
+        const QString script = QFileInfo(QString::fromLocal8Bit(argv0))
+                                   .absoluteDir()
+                                   .filePath(QStringLiteral("dwg/dwg2dxf.mjs"));
+        if (QFileInfo::exists(script))
+            qputenv("CADENGINE_DWG_SCRIPT", QFile::encodeName(script));
+    }
+}
+
+void registerReaders() {
+#ifdef CADCONVERT_READS_PDF
+    if (!DrawingLoader::suffixes().contains(QStringLiteral("pdf")))
+        DrawingLoader::registerLoader(QStringLiteral("pdf"), &PdfImporter::readAll);
+#endif
+}
+
+void describe(QCommandLineParser &parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Converts drawings (%1) to PDF, PNG, JPEG, BMP, SVG or DXF, one output file per "
+                       "input, without a display.")
+            .arg(DrawingLoader::suffixes().join(QStringLiteral(", ")).toUpper()));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("to"), QStringLiteral("The target format: pdf, png, jpeg, bmp, svg or dxf."),
+         QStringLiteral("format")},
+        {QStringLiteral("size"),
+         QStringLiteral("Picture size for png, jpeg, bmp and svg (default 1920x1080)."),
+         QStringLiteral("WxH")},
+        {QStringLiteral("paper"),
+         QStringLiteral("Paper for pdf: A4, A3, A2, A1, A0, Letter ... (default A4)."),
+         QStringLiteral("name")},
+        {QStringLiteral("orientation"), QStringLiteral("auto (as the drawing), portrait or landscape."),
+         QStringLiteral("way")},
+        {QStringLiteral("overwrite"),
+         QStringLiteral("Replace output files that exist (they are skipped otherwise).")},
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         QStringLiteral("The folder the outputs go into."),
+         QStringLiteral("folder")},
+    });
+    parser.addPositionalArgument(QStringLiteral("inputs"),
+                                 QStringLiteral("Drawing files or folders of drawings."),
+                                 QStringLiteral("FILE|FOLDER..."));
+}
+
+bool parseSize(const QString &text, QSize &size) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^\\s*(\\d{1,6})\\s*[xX*]\\s*(\\d{1,6})\\s*$")).match(text);
+    if (!match.hasMatch())
+        return false;
+    size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    return true;
+}
+
+bool parseOrientation(const QString &text, PageSetup::Orientation &orientation) {
+    const QString key = text.trimmed().toLower();
+    if (key == QLatin1String("auto") || key == QLatin1String("automatic"))
+        orientation = PageSetup::Automatic;
+    else if (key == QLatin1String("portrait"))
+        orientation = PageSetup::Portrait;
+    else if (key == QLatin1String("landscape"))
+        orientation = PageSetup::Landscape;
+    else
+        return false;
+    return true;
+}
+
+// The options as given, or a message saying what is wrong with them.
+QString readOptions(const QCommandLineParser &parser, ExportOptions &options) {
+    const QString target = parser.value(QStringLiteral("to"));
+    if (target.isEmpty())
+        return QStringLiteral("say which format to convert to with --to");
+    if (target.compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(
+            "there is no DWG writer for this platform, so drawings cannot be converted to DWG; "
+            "convert them to DXF (--to dxf), which every DWG program opens");
+    if (!ExportFormat::parse(target, options.format))
+        return QStringLiteral("unknown format \"%1\"; use pdf, png, jpeg, bmp, svg or dxf").arg(target);
+    if (parser.isSet(QStringLiteral("size"))) {
+        QString problem;
+        if (!parseSize(parser.value(QStringLiteral("size")), options.imageSize) ||
+            !DrawingExporter::checkImageSize(options.imageSize, problem))
+            return QStringLiteral("--size %1: %2")
+                .arg(parser.value(QStringLiteral("size")),
+                     problem.isEmpty() ? QStringLiteral("give width and height in pixels, as 1920x1080")
+                                       : problem);
+    }
+    if (parser.isSet(QStringLiteral("paper")) &&
+        !PageSetup::parsePaper(parser.value(QStringLiteral("paper")), options.page.pageSize))
+        return QStringLiteral("unknown paper \"%1\"; use A4, A3, Letter ...")
+            .arg(parser.value(QStringLiteral("paper")));
+    if (parser.isSet(QStringLiteral("orientation")) &&
+        !parseOrientation(parser.value(QStringLiteral("orientation")), options.page.orientation))
+        return QStringLiteral("--orientation is auto, portrait or landscape");
+    if (parser.value(QStringLiteral("o")).isEmpty())
+        return QStringLiteral("say where the outputs go with -o FOLDER");
+    if (parser.positionalArguments().isEmpty())
+        return QStringLiteral("name the drawings or folders to convert");
+    return QString();
+}
+
+int convert(const QCommandLineParser &parser, const ExportOptions &options) {
+    const QStringList inputs = InputFiles::expand(parser.positionalArguments());
+    if (inputs.isEmpty()) {
+        say(stderr, QStringLiteral("cadconvert: no drawings found in %1")
+                        .arg(parser.positionalArguments().join(QStringLiteral(", "))));
+        return SomeFailed;
+    }
+    BatchConversion job;
+    job.setOptions(options);
+    job.setOutputFolder(QDir(parser.value(QStringLiteral("o"))).absolutePath());
+    job.setReplaceExisting(parser.isSet(QStringLiteral("overwrite")));
+    job.setInputs(inputs);
+    int done = 0, skipped = 0, failed = 0;
+    QObject::connect(&job, &BatchJob::fileFinished, [&](int index, int total, const FileResult &result) {
+        done += result.status == FileResult::Done;
+        skipped += result.status == FileResult::Skipped;
+        failed += result.failed();
+        const QString hint =
+            result.status == FileResult::Skipped ? QStringLiteral(" (--overwrite replaces it)") : QString();
+        say(stdout, QStringLiteral("[%1/%2] %3%4").arg(index + 1).arg(total).arg(result.line(), hint));
+    });
+    job.run();
+    say(stdout, QStringLiteral("%1 converted, %2 skipped, %3 failed").arg(done).arg(skipped).arg(failed));
+    return failed > 0 ? SomeFailed : Converted;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    prepareEnvironment(argv[0]);
+    qInstallMessageHandler(quietPlatformRemarks);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("cadconvert"));
+    registerReaders();
+    QCommandLineParser parser;
+    describe(parser);
+    if (!parser.parse(QGuiApplication::arguments())) {
+        say(stderr, QStringLiteral("cadconvert: %1\n\n%2").arg(parser.errorText(), parser.helpText()));
+        return Usage;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        say(stdout, parser.helpText());
+        return Converted;
+    }
+    ExportOptions options;
+    const QString problem = readOptions(parser, options);
+    if (!problem.isEmpty()) {
+        say(stderr, QStringLiteral("cadconvert: %1").arg(problem));
+        return Usage;
+    }
+    return convert(parser, options);
+}

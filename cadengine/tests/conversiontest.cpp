@@ -1,0 +1,248 @@
+#include "core/drawingloader.h"
+#include "core/dxfreader.h"
+#include "toolfixtures.h"
+#include "tools/batchconversion.h"
+#include "tools/batchprinting.h"
+#include "tools/batchprintwindow.h"
+#include "tools/inputfiles.h"
+#include "tools/outputfile.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace cadengine;
+using namespace toolfixtures;
+
+namespace {
+
+struct Folders {
+    QTemporaryDir dir;
+    QString in = dir.filePath("in");
+    QString out = dir.filePath("out");
+    Folders() { QDir().mkpath(in); }
+    QString add(const QString &name, const QByteArray &content) { return write(in, name, content); }
+};
+
+QVector<FileResult::Status> statuses(const BatchJob &job) {
+    QVector<FileResult::Status> list;
+    for (const FileResult &result : job.results())
+        list << result.status;
+    return list;
+}
+
+bool hasTemporaryFiles(const QString &folder) {
+    for (const QString &name : filesIn(folder)) {
+        if (name.startsWith(OutputFile::tempPrefix()))
+            return true;
+    }
+    return false;
+}
+
+// Share of pixels darker than the white background.
+double inked(const QImage &image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 160;
+    }
+    return double(dark) / (image.width() * image.height());
+}
+
+void runConversion(BatchConversion &job, const QStringList &inputs, const QString &out, ExportFormat format) {
+    ExportOptions options;
+    options.format = format;
+    options.imageSize = QSize(320, 200);
+    job.setOptions(options);
+    job.setOutputFolder(out);
+    job.setInputs(inputs);
+    job.run();
+}
+
+} // namespace
+
+TEST(Conversion, EveryTargetHoldsTheDrawing) {
+    for (const ExportFormat &format : ExportFormat::all()) {
+        SCOPED_TRACE(format.name().toStdString());
+        Folders f;
+        const QString kinds = f.add("kinds.dxf", everyKind());
+        const QString fiveLines = f.add("lines.dxf", lines(5));
+        BatchConversion job;
+        runConversion(job, {kinds, fiveLines}, f.out, format);
+        ASSERT_EQ(statuses(job), (QVector<FileResult::Status>{FileResult::Done, FileResult::Done}));
+        const QString output = job.results()[1].outputs.value(0);
+        EXPECT_EQ(output, QDir(f.out).filePath("lines." + format.suffix()));
+        const QByteArray bytes = readAll(output);
+        if (format.isImage()) {
+            const QImage image(output);
+            EXPECT_EQ(image.size(), QSize(320, 200));
+            EXPECT_GT(inked(image), 0.001) << "the lines are drawn";
+            EXPECT_LT(inked(image), 0.2) << "on a white background";
+        } else if (format.kind() == ExportFormat::Svg) {
+            EXPECT_TRUE(bytes.contains("viewBox=\"0 0 320 200\""));
+            EXPECT_GE(bytes.count("<polyline") + bytes.count("<path"), 5) << "one path a line";
+        } else if (format.kind() == ExportFormat::Pdf) {
+            EXPECT_TRUE(bytes.startsWith("%PDF-"));
+            EXPECT_EQ(pdfPages(bytes), (QList<QSizeF>{QSizeF(842, 595)})) << "A4, landscape as the drawing";
+            EXPECT_GE(pdfSegments(bytes), 5) << "one segment a line at least";
+        } else {
+            for (const QString &source : {kinds, fiveLines}) {
+                Drawing original, converted;
+                QString error;
+                ASSERT_TRUE(DxfReader::read(source, original, error));
+                const QString target = QDir(f.out).filePath(QFileInfo(source).fileName());
+                ASSERT_TRUE(DxfReader::read(target, converted, error)) << error.toStdString();
+                expectSameDrawing(original, converted);
+            }
+        }
+        EXPECT_FALSE(hasTemporaryFiles(f.out));
+    }
+}
+
+TEST(Conversion, AFailingDrawingDoesNotStopTheOthers) {
+    Folders f;
+    const QStringList inputs = {f.add("a.dxf", lines(2)), f.add("damaged.dxf", "\x01\x02 not a drawing"),
+                                f.in + "/missing.dxf", f.add("cut.dxf", lines(3).left(120))};
+    BatchConversion job;
+    runConversion(job, inputs, f.out, ExportFormat(ExportFormat::Png));
+    EXPECT_EQ(statuses(job), (QVector<FileResult::Status>{FileResult::Done, FileResult::Failed,
+                                                          FileResult::Failed, FileResult::Done}));
+    EXPECT_EQ(job.failures(), 2);
+    EXPECT_TRUE(job.results()[1].line().endsWith("damaged.dxf: failed: not a DXF drawing"))
+        << job.results()[1].line().toStdString();
+    EXPECT_TRUE(job.results()[2].line().contains("missing.dxf: failed: File not found"));
+    EXPECT_TRUE(job.results()[3].line().contains("cut.png (the file ends before its end marker"))
+        << "what could be read is converted, and the line says so";
+    EXPECT_EQ(filesIn(f.out), (QStringList{"a.png", "cut.png"}));
+}
+
+TEST(Conversion, AnExistingOutputIsReplacedOnlyWhenAllowed) {
+    for (const bool replace : {false, true}) {
+        Folders f;
+        const QString input = f.add("a.dxf", lines(2));
+        QDir().mkpath(f.out);
+        const QString existing = write(f.out, "a.png", "mine");
+        BatchConversion job;
+        job.setReplaceExisting(replace);
+        runConversion(job, {}, f.out, ExportFormat(ExportFormat::Png));
+        EXPECT_EQ(job.existingOutputs({input}), QStringList{existing});
+        runConversion(job, {input}, f.out, ExportFormat(ExportFormat::Png));
+        EXPECT_EQ(statuses(job),
+                  QVector<FileResult::Status>{replace ? FileResult::Done : FileResult::Skipped});
+        EXPECT_EQ(QImage(existing).isNull(), !replace);
+        EXPECT_EQ(readAll(existing) == "mine", !replace);
+        EXPECT_FALSE(hasTemporaryFiles(f.out));
+    }
+}
+
+TEST(Conversion, ACancelledBatchLeavesNoPartialFile) {
+    Folders f;
+    const QStringList inputs = {f.add("a.dxf", lines(2)), f.add("b.dxf", lines(2)), f.add("c.dxf", lines(2))};
+    BatchConversion job;
+    // Cancelled while b is being converted: b is given up, c not started.
+    QObject::connect(&job, &BatchJob::fileStarted, [&job](int index) {
+        if (index == 1)
+            job.cancel();
+    });
+    runConversion(job, inputs, f.out, ExportFormat(ExportFormat::Pdf));
+    EXPECT_EQ(statuses(job),
+              (QVector<FileResult::Status>{FileResult::Done, FileResult::Cancelled, FileResult::Cancelled}));
+    EXPECT_EQ(filesIn(f.out), QStringList{"a.pdf"});
+}
+
+TEST(Conversion, AnInputOfSeveralDrawingsGivesPagesOrNumberedFiles) {
+    DrawingLoader::registerLoader(
+        ".two", [](const QString &path, QVector<Drawing> &drawings, QString &error) {
+            for (const QString &page : {QStringLiteral("1"), QStringLiteral("2")}) {
+                Drawing drawing;
+                if (!DxfReader::read(path.left(path.size() - 4) + page + ".dxf", drawing, error))
+                    return false;
+                drawings << drawing;
+            }
+            return true;
+        });
+    Folders f;
+    f.add("doc1.dxf", lines(1));
+    f.add("doc2.dxf", lines(3));
+    const QString input = f.add("doc.two", "two pages");
+    BatchConversion pdf, png;
+    runConversion(pdf, {input}, f.out, ExportFormat(ExportFormat::Pdf));
+    runConversion(png, {input}, f.out, ExportFormat(ExportFormat::Png));
+    DrawingLoader::unregisterLoader("two");
+    EXPECT_EQ(pdfPages(readAll(QDir(f.out).filePath("doc.pdf"))).size(), 2);
+    EXPECT_EQ(png.results().first().outputs.size(), 2);
+    EXPECT_EQ(filesIn(f.out), (QStringList{"doc-page1.png", "doc-page2.png", "doc.pdf"}));
+}
+
+TEST(BatchPrinting, PrintsToPdfFilesOnThePaperAsked) {
+    const struct {
+        QPageSize::PageSizeId paper;
+        PageSetup::Orientation orientation;
+        double scale;
+        QSizeF page;
+    } cases[] = {
+        {QPageSize::A4, PageSetup::Automatic, 0, {842, 595}},
+        {QPageSize::A3, PageSetup::Portrait, 0, {842, 1191}},
+        {QPageSize::A4, PageSetup::Portrait, 2.0, {595, 842}},
+    };
+    for (const auto &c : cases) {
+        Folders f;
+        BatchPrinting job;
+        PageSetup page;
+        page.pageSize = QPageSize(c.paper);
+        page.orientation = c.orientation;
+        page.scale = c.scale;
+        job.setPage(page);
+        job.setOutputFolder(f.out);
+        job.setInputs({f.add("a.dxf", lines(5)), f.add("damaged.dxf", "nonsense")});
+        job.run();
+        EXPECT_EQ(statuses(job), (QVector<FileResult::Status>{FileResult::Done, FileResult::Failed}));
+        const QByteArray pdf = readAll(QDir(f.out).filePath("a.pdf"));
+        EXPECT_EQ(pdfPages(pdf), QList<QSizeF>{c.page});
+        EXPECT_GE(pdfSegments(pdf), 5);
+        EXPECT_EQ(filesIn(f.out), QStringList{"a.pdf"});
+    }
+}
+
+TEST(BatchPrinting, OffersTheSystemsPrintersAndPdfFiles) {
+    QWidget frame;
+    BatchPrintWindow window(&frame);
+    QComboBox *printers = window.printerBox();
+    ASSERT_EQ(printers->count(), 1 + QPrinterInfo::availablePrinterNames().size());
+    EXPECT_EQ(printers->itemText(0), "Print to PDF files");
+    EXPECT_TRUE(window.printer().isEmpty());
+}
+
+TEST(DrawingLoader, ReadsByTheFilesSuffix) {
+    Folders f;
+    const QString dxf = f.add("a.dxf", lines(2));
+    const QString other = f.add("a.xyz", lines(2));
+    const QString pages = f.add("a.pages", "three");
+    DrawingLoader::registerLoader("PAGES", [](const QString &, QVector<Drawing> &drawings, QString &) {
+        drawings.resize(3);
+        return true;
+    });
+    const struct {
+        QString path;
+        int drawings;
+        QString error;
+    } cases[] = {
+        {dxf, 1, QString()},
+        {pages, 3, QString()},
+        {other, 0, other + ": not a DXF drawing"},
+        {f.in + "/none.dxf", 0, "File not found: " + f.in + "/none.dxf"},
+    };
+    for (const auto &c : cases) {
+        const LoadedDrawings loaded = loadDrawingFile(c.path);
+        EXPECT_EQ(loaded.drawings.size(), c.drawings) << c.path.toStdString();
+        EXPECT_EQ(loaded.error, c.error);
+        EXPECT_EQ(loaded.ok(), c.error.isEmpty());
+    }
+    EXPECT_TRUE(DrawingLoader::suffixes().contains("pages"));
+    EXPECT_EQ(InputFiles::drawingsIn(f.in), (QStringList{dxf, pages}))
+        << "a folder: the drawings it can read";
+    DrawingLoader::unregisterLoader(".pages");
+    EXPECT_FALSE(loadDrawingFile(pages).ok());
+}

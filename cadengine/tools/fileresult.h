@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMetaType>
+#include <QStringList>
+
+namespace cadengine {
+
+// What became of one input file in a batch, as one line for the user.
+struct FileResult {
+    enum Status { Done, Skipped, Failed, Cancelled };
+
+    QString input;
+    QStringList outputs; // written (Done) or in the way (Skipped)
+    // Why it failed or was skipped; for a done one, what the user should know (a damaged part).
+    Status status = Failed;
+    QString message;
+
+    bool failed() const { return status == Failed; }
+    QString line() const {
+        switch (status) {
+        case Done:
+            if (outputs.isEmpty())
+                return QStringLiteral("%1: %2").arg(input, message);
+            return QStringLiteral("%1 -> %2%3")
+                .arg(input, outputs.join(QStringLiteral(", ")),
+                     message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(message));
+        case Skipped:
+            return QStringLiteral("%1: skipped: %2").arg(input, message);
+        case Cancelled:
+            return QStringLiteral("%1: cancelled").arg(input);
+        case Failed:
+            break;
+        }
+        return QStringLiteral("%1: failed: %2").arg(input, message);
+    }
+};
+
+} // namespace cadengine
+
+Q_DECLARE_METATYPE(cadengine::FileResult)
