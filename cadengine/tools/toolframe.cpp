@@ -3,6 +3,7 @@
 #include "tools/batchconvertwindow.h"
 #include "tools/batchprintwindow.h"
 
+#include <cstdio>
 #include <QCloseEvent>
 #include <QVariant>
 
@@ -49,6 +50,9 @@ void ToolFrame::closeEvent(QCloseEvent *event) {
     for (QWidget *window : toolWindows())
         window->close();
     event->accept();
+    // While tracing, the order of shutdown steps is worth seeing.
+    if (qEnvironmentVariableIsSet("CADENGINE_TRACE"))
+        std::fputs("cadengine: tool frame closed\n", stderr);
 }
 
 } // namespace cadengine

@@ -19,6 +19,7 @@
 #include "ui/ribboncaption.h"
 #include "ui/ribboncommands.h"
 
+#include <cstdio>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -48,6 +49,8 @@ CadEditorWidget::CadEditorWidget(QWidget *parent)
 
 CadEditorWidget::~CadEditorWidget() {
     delete m_frame;
+    if (qEnvironmentVariableIsSet("CADENGINE_TRACE"))
+        std::fputs("cadengine: control destroyed\n", stderr);
 }
 
 void CadEditorWidget::buildLayout() {
