@@ -1,7 +1,25 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite headlessly.
+# Builds everything and runs the whole test suite headlessly: once as
+# built for users, once under AddressSanitizer and UBSan, then a short run
+# of every fuzz target.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+export QT_QPA_PLATFORM=offscreen
+
 "$root/scripts/build.sh"
-cd "$root/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+echo "== test suite"
+(cd "$root/build" && ctest --output-on-failure -j2)
+
+if [ "${VEXMOOR_SKIP_SANITIZERS:-0}" != 1 ]; then
+  echo "== test suite under AddressSanitizer and UBSan"
+  VEXMOOR_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DVEXMOOR_SANITIZE=ON -DVEXMOOR_BENCH=OFF
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  (cd "$root/build-asan" && ctest --output-on-failure -j2)
+fi
+
+if [ "${VEXMOOR_SKIP_FUZZ:-0}" != 1 ] && [ -x "$root/scripts/fuzz.sh" ]; then
+  echo "== short fuzz runs"
+  "$root/scripts/fuzz.sh" "${VEXMOOR_FUZZ_SECONDS:-15}"
+fi
