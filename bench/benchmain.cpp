@@ -1,5 +1,6 @@
 // The main of the window benchmarks: one QApplication, headless, in a
 // temporary profile, with the stand-in engine control.
+#include "headlessprofile.h"
 #include "resources.h"
 
 #include <QApplication>
@@ -7,15 +8,6 @@
 #include <benchmark/benchmark.h>
 
 static QtMessageHandler previousHandler = nullptr;
-
-static void pointProfileAt(const QString &root) {
-    const QByteArray base = root.toUtf8();
-    qputenv("HOME", base);
-    qputenv("XDG_DATA_HOME", base + "/data");
-    qputenv("XDG_CONFIG_HOME", base + "/config");
-    qputenv("XDG_CACHE_HOME", base + "/cache");
-    qputenv("XDG_RUNTIME_DIR", base + "/runtime");
-}
 
 // The offscreen platform warns on every window it cannot raise; the
 // benchmark table stays readable without that.
@@ -29,10 +21,7 @@ int main(int argc, char **argv) {
     QTemporaryDir profile;
     if (!profile.isValid())
         return 2;
-    pointProfileAt(profile.path());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("BRENLOW_NONINTERACTIVE", "1");
+    useHeadlessProfile(profile.path());
     // The real engine would measure itself; the stand-in answers at once.
     qputenv("VEXMOOR_CONTROL_PATH", VEXMOOR_FAKE_CONTROLS_DIR);
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 # temporary HOME and XDG folders), run headless and without a person.
 add_library(vexmoor_testmain STATIC ${CMAKE_SOURCE_DIR}/tests/testmain.cpp)
 target_link_libraries(vexmoor_testmain PUBLIC GTest::gtest Qt5::Widgets Qt5::Test)
+target_include_directories(vexmoor_testmain PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
 
 set(VEXMOOR_TEST_ENV
     QT_QPA_PLATFORM=offscreen
