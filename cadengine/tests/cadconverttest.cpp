@@ -107,3 +107,17 @@ TEST(Cadconvert, RefusesWhatItCannotDo) {
     }
     EXPECT_FALSE(QFileInfo::exists(f.out)) << "nothing written";
 }
+
+TEST(Cadconvert, ConvertsADwgDrawingToPdfAndPng) {
+    const QString sample = QStringLiteral(CADENGINE_DWG_FIXTURES "/example_2018.dwg");
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no DWG samples at " CADENGINE_DWG_FIXTURES;
+    QTemporaryDir out;
+    for (const char *target : {"pdf", "png"}) {
+        const Outcome run = cadconvert({"--to", target, "-o", out.path(), sample});
+        ASSERT_EQ(run.code, 0) << target << ": " << run.out.join('\n').toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.out.last(), "1 converted, 0 skipped, 0 failed") << target;
+    }
+    EXPECT_FALSE(pdfPages(readAll(out.filePath("example_2018.pdf"))).isEmpty());
+    EXPECT_FALSE(QImage(out.filePath("example_2018.png")).isNull());
+}
