@@ -34,7 +34,8 @@ CWinApp::CWinApp(int &argc, char **argv)
     QHttpClient::Instance()->start(3);
     const QString title = QObject::tr("Halvern");
     CGlobal::setAppTitle(title);
-    QUser::Instance()->setProduct(QDtaProduct(3, QStringLiteral("vexmoor_win"), title, QStringLiteral("2.0.0.5")));
+    QUser::Instance()->setProduct(
+        QDtaProduct(3, QStringLiteral("vexmoor_win"), title, QStringLiteral("2.0.0.5")));
 }
 
 CWinApp::~CWinApp() {
@@ -43,7 +44,8 @@ CWinApp::~CWinApp() {
 }
 
 void CWinApp::loadTranslator() {
-    const QString language = settings.value(QStringLiteral("config/language"), QStringLiteral("en")).toString();
+    const QString language =
+        settings.value(QStringLiteral("config/language"), QStringLiteral("en")).toString();
     translator = std::make_unique<QTranslator>();
     const QString path = QStringLiteral("%1language/vexmoor_%2.qm").arg(CGlobal::getAppPath()).arg(language);
     translator->load(path);

@@ -14,7 +14,8 @@ std::optional<std::vector<std::string>> DrawingListParser::files(const std::stri
     if (!list)
         return std::nullopt;
     std::vector<std::string> paths;
-    for (const XMLElement *drawing = list->FirstChildElement(); drawing; drawing = drawing->NextSiblingElement()) {
+    for (const XMLElement *drawing = list->FirstChildElement(); drawing;
+         drawing = drawing->NextSiblingElement()) {
         const char *file = drawing->Attribute("file");
         paths.emplace_back(file ? file : "");
     }

@@ -30,7 +30,8 @@ void EngineDataFolder::prepare(const QString &appPath, const QString &dataFolder
     const QString layout = dataFolder + QStringLiteral("Interface.xml");
     if (!pathExists(layout.toStdWString()) && QFile::copy(QStringLiteral(":/res/Interface_en.xml"), layout)) {
         // Copies from resources are read-only; the layout is the user's to change.
-        QFile::setPermissions(layout, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(layout,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 }
 

@@ -8,7 +8,8 @@
 #include <QFile>
 #include <QUuid>
 
-const std::wstring QVexmoor::header = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">";
+const std::wstring QVexmoor::header =
+    L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">";
 const std::wstring QVexmoor::footer = L"\r\n</cadsofttools>";
 
 const QUuid &QVexmoor::interfaceId() {
@@ -57,11 +58,13 @@ std::wstring QVexmoor::setShxDefaultPath() {
     return doCommand(QStringLiteral("shxdefaultpath &quot;%1&quot;").arg(CGlobal::getAppPath()));
 }
 
-std::wstring QVexmoor::addMenuButton(const QString &caption, const QString &toolBar, const QString &page, int type,
-                                     const QString &iconPath) {
+std::wstring QVexmoor::addMenuButton(const QString &caption, const QString &toolBar, const QString &page,
+                                     int type, const QString &iconPath) {
     // One pass, so a "%2" inside a caption stays text.
-    QString body = QStringLiteral("<buttonmenu  Caption=\"%1\" ToolBar=\"%2\" Page=\"%3\" Type=\"%4\"  Mode=\"ADD\">\r\n")
-                       .arg(caption, toolBar, page, QString::number(type));
+    QString body =
+        QStringLiteral(
+            "<buttonmenu  Caption=\"%1\" ToolBar=\"%2\" Page=\"%3\" Type=\"%4\"  Mode=\"ADD\">\r\n")
+            .arg(caption, toolBar, page, QString::number(type));
     QFile icon(iconPath);
     if (!iconPath.isEmpty() && icon.open(QIODevice::ReadOnly)) {
         const QString base64 = QString::fromLatin1(icon.readAll().toBase64());

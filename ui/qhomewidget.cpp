@@ -53,7 +53,8 @@ void QHomeWidget::loadHistory() {
             listed << utf8Text(table.at(i), L"filePath");
         }
         // Seen only with the debug log on.
-        logger::log(3, "qhomewidget", __LINE__, (QStringLiteral("recent files: ") + listed.join(" | ")).toStdWString());
+        logger::log(3, "qhomewidget", __LINE__,
+                    (QStringLiteral("recent files: ") + listed.join(" | ")).toStdWString());
     } catch (const UException &e) {
         logFailure(e, __LINE__);
     }

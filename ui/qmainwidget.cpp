@@ -10,11 +10,11 @@
 #include "logger.h"
 #include "pathutils.h"
 #include "qappstartwidget.h"
+#include "qcommonmethod.h"
 #include "qhistory.h"
 #include "qhomewidget.h"
-#include "qcommonmethod.h"
-#include "qvexmoor.h"
 #include "quser.h"
+#include "qvexmoor.h"
 #include "uexception.h"
 #include "uihelper.h"
 #include "windowcontrol.h"
@@ -62,9 +62,9 @@ void QMainWidget::initForm() {
     ui.frameUser->setVisible(false);
     ui.btnLogin->setVisible(false);
     ui.btnCustomer->setVisible(false);
-    ui.btnMenu->setStyleSheet(
-        QStringLiteral("QPushButton#btnMenu {border-image: url(:/Images/btn.menu.png);font-size: 14px;font-family: "
-                       "Microsoft YaHei;color:black;padding-left: 24px;padding-bottom: 2px;}"));
+    ui.btnMenu->setStyleSheet(QStringLiteral(
+        "QPushButton#btnMenu {border-image: url(:/Images/btn.menu.png);font-size: 14px;font-family: "
+        "Microsoft YaHei;color:black;padding-left: 24px;padding-bottom: 2px;}"));
     ui.frameTitle->raise();
     home = std::make_unique<QHomeWidget>(this);
     initSettings();
@@ -86,7 +86,8 @@ const QString &QMainWidget::menuStyleSheet() {
     static const QString sheet = QStringLiteral(
         "QMenu {background-color: white;border-style: solid;border-width: 1px 1px 1px 1px;border-color: "
         "#D8D8D8;padding:8px 10px 8px 10px;border-radius:2px;}QMenu::item{width:130px;height:24px;font-size: "
-        "14px;font-family:Microsoft YaHei;color:rgba(51,51,51,1);padding-left:20px;border-radius:4px;}QMenu::item:"
+        "14px;font-family:Microsoft "
+        "YaHei;color:rgba(51,51,51,1);padding-left:20px;border-radius:4px;}QMenu::item:"
         "hover {color:#347AEB;}QMenu::item:selected {color:#347AEB;}QMenu::item:pressed {color:#347AEB;}");
     return sheet;
 }
@@ -95,7 +96,8 @@ void QMainWidget::initMenu() {
     menu = std::make_unique<QMenu>(this);
     menu->setStyleSheet(scaledStyleSheet(menuStyleSheet()));
     auto *home = new QAction(tr("产品官网"), this);
-    connect(home, &QAction::triggered, home, [] { QCommonMethod::openUrl(QStringLiteral("home"), QString()); });
+    connect(home, &QAction::triggered, home,
+            [] { QCommonMethod::openUrl(QStringLiteral("home"), QString()); });
     auto *help = new QAction(tr("帮助中心"), this);
     connect(help, SIGNAL(triggered()), this, SLOT(onMenuHelp()));
     auto *update = new QAction(tr("检查更新"), this);
@@ -111,8 +113,9 @@ void QMainWidget::initMenu() {
 
 void QMainWidget::initControl() {
     if (!ui.axWidget->setControl(QString::fromUtf8(engineClassId)))
-        throw UException("ui.axWidget->setControl(QString::fromUtf8(\"{7117dfc1-ad2a-46c9-80e0-1105ff21f19b}\"))",
-                         tr("初始化com组件异常，可能未注册！"), "qmainwidget", __LINE__);
+        throw UException(
+            "ui.axWidget->setControl(QString::fromUtf8(\"{7117dfc1-ad2a-46c9-80e0-1105ff21f19b}\"))",
+            tr("初始化com组件异常，可能未注册！"), "qmainwidget", __LINE__);
     connect(ui.axWidget, SIGNAL(OnProcess(QString)), this, SLOT(onProcessXML(QString)));
     void *pVexmoor = nullptr;
     ui.axWidget->queryInterface(QVexmoor::interfaceId(), &pVexmoor);
@@ -303,10 +306,14 @@ void QMainWidget::hitTestBorder() {
         Qt::CursorShape cursor;
     };
     const Row rows[] = {
-        {left && top, 13, Qt::SizeFDiagCursor},     {right && top, 14, Qt::SizeBDiagCursor},
-        {left && bottom, 16, Qt::SizeBDiagCursor},  {right && bottom, 17, Qt::SizeFDiagCursor},
-        {left, 10, Qt::SizeHorCursor},              {right, 11, Qt::SizeHorCursor},
-        {top, 12, Qt::SizeVerCursor},               {bottom, 15, Qt::SizeVerCursor},
+        {left && top, 13, Qt::SizeFDiagCursor},
+        {right && top, 14, Qt::SizeBDiagCursor},
+        {left && bottom, 16, Qt::SizeBDiagCursor},
+        {right && bottom, 17, Qt::SizeFDiagCursor},
+        {left, 10, Qt::SizeHorCursor},
+        {right, 11, Qt::SizeHorCursor},
+        {top, 12, Qt::SizeVerCursor},
+        {bottom, 15, Qt::SizeVerCursor},
         {true, 0, Qt::ArrowCursor},
     };
     for (const Row &row : rows) {
@@ -330,16 +337,62 @@ void QMainWidget::dragStep() {
     int w = width(), h = height();
     const int minW = minimumWidth(), minH = minimumHeight();
     switch (region) {
-    case 0: move(n); break;
-    case 10: n.setY(p.y()); w -= d.x(); if (w > minW) { resize(w, h); move(n); } break;
-    case 11: resize(w + d.x(), h); break;
-    case 12: n.setX(p.x()); h -= d.y(); if (h > minH) { resize(w, h); move(n); } break;
-    case 13: w -= d.x(); h -= d.y(); if (w > minW && h > minH) { resize(w, h); move(n); } break;
-    case 14: w += d.x(); h -= d.y(); if (w > minW && h > minH) { resize(w, h); n.setX(p.x()); move(n); } break;
-    case 15: resize(w, h + d.y()); break;
-    case 16: w -= d.x(); h += d.y(); if (w > minW && h > minH) { resize(w, h); n.setY(p.y()); move(n); } break;
-    case 17: resize(w + d.x(), h + d.y()); break;
-    default: break;
+    case 0:
+        move(n);
+        break;
+    case 10:
+        n.setY(p.y());
+        w -= d.x();
+        if (w > minW) {
+            resize(w, h);
+            move(n);
+        }
+        break;
+    case 11:
+        resize(w + d.x(), h);
+        break;
+    case 12:
+        n.setX(p.x());
+        h -= d.y();
+        if (h > minH) {
+            resize(w, h);
+            move(n);
+        }
+        break;
+    case 13:
+        w -= d.x();
+        h -= d.y();
+        if (w > minW && h > minH) {
+            resize(w, h);
+            move(n);
+        }
+        break;
+    case 14:
+        w += d.x();
+        h -= d.y();
+        if (w > minW && h > minH) {
+            resize(w, h);
+            n.setX(p.x());
+            move(n);
+        }
+        break;
+    case 15:
+        resize(w, h + d.y());
+        break;
+    case 16:
+        w -= d.x();
+        h += d.y();
+        if (w > minW && h > minH) {
+            resize(w, h);
+            n.setY(p.y());
+            move(n);
+        }
+        break;
+    case 17:
+        resize(w + d.x(), h + d.y());
+        break;
+    default:
+        break;
     }
 }
 

@@ -84,7 +84,6 @@ public:
     void refreshTitleBar();
 
 private:
-
     Ui::QMainWidgetClass ui;
     std::unique_ptr<QVexmoor> editor;
     QPoint pressPos;

@@ -22,7 +22,9 @@ TEST(GuardedApplication, AUExceptionFromASlotEndsTheLoopWithOneAndIsRethrown) {
 
 TEST(GuardedApplication, AFailedEngineCallIsLoggedAndTheLoopGoesOn) {
     std::vector<std::wstring> messages;
-    logger::m_callback = [&](std::shared_ptr<logger::LogRecord> record) { messages.push_back(record->message); };
+    logger::m_callback = [&](std::shared_ptr<logger::LogRecord> record) {
+        messages.push_back(record->message);
+    };
     QTimer::singleShot(0, [] { throw ComError(-5, QUuid()); });
     QTimer::singleShot(10, [] { QCoreApplication::exit(7); });
     EXPECT_EQ(GuardedApplication::exec(), 7);

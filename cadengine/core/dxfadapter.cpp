@@ -537,14 +537,13 @@ void DxfAdapter::appendEdge(const DL_HatchEdgeData &edge) {
     } else if (edge.type == 2 && edge.radius > 0) {
         // Clockwise edges give their angles mirrored.
         points = ccw ? Tessellator::arc(centre, finite(edge.radius), start, end)
-                          : Tessellator::arc(centre, finite(edge.radius), -end, -start);
+                     : Tessellator::arc(centre, finite(edge.radius), -end, -start);
         if (!ccw)
             std::reverse(points.begin(), points.end());
     } else if (edge.type == 3) {
         const QPointF axis = point(edge.mx, edge.my);
         const double ratio = qBound(1e-6, finite(edge.ratio), 1.0);
-        points = ccw
-                     ? Tessellator::ellipse(centre, axis, ratio, finite(edge.angle1), finite(edge.angle2))
+        points = ccw ? Tessellator::ellipse(centre, axis, ratio, finite(edge.angle1), finite(edge.angle2))
                      : Tessellator::ellipse(centre, axis, ratio, -finite(edge.angle2), -finite(edge.angle1));
         if (!ccw)
             std::reverse(points.begin(), points.end());

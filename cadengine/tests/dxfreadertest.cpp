@@ -461,8 +461,18 @@ TEST(DxfReader, RefusesWhatItCannotOpen) {
 TEST(DxfReader, AHatchArcEdgeFollowsItsDirectionFlag) {
     // dxflib leaves the flag unset when group 73 is missing; reading it was undefined.
     const auto hatch = [](std::initializer_list<std::pair<int, QByteArray>> flag) {
-        QByteArray edges = pairs({{2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "1"}, {92, "1"}, {93, "1"}, {72, "2"},
-                                  {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}});
+        QByteArray edges = pairs({{2, "SOLID"},
+                                  {70, "1"},
+                                  {71, "0"},
+                                  {91, "1"},
+                                  {92, "1"},
+                                  {93, "1"},
+                                  {72, "2"},
+                                  {10, "0"},
+                                  {20, "0"},
+                                  {40, "1"},
+                                  {50, "0"},
+                                  {51, "90"}});
         edges += pairs(flag);
         edges += pairs({{97, "0"}, {75, "0"}, {76, "1"}, {98, "0"}});
         return object("HATCH") + edges;

@@ -136,9 +136,9 @@ TEST(Ribbon, BindsTheEnginesCommandsByHref) {
         bool enabled;
         bool available;
     } cases[] = {
-        {2, true, true},    {6, false, true},   {21, true, true},   {22, true, true},  {40, true, true},
-        {41, true, true},   {42, true, true},   {1, true, true},    {3, false, true},  {13, false, true},
-        {20, false, true},  {33, false, true},  {51, false, false},
+        {2, true, true},   {6, false, true},  {21, true, true},   {22, true, true}, {40, true, true},
+        {41, true, true},  {42, true, true},  {1, true, true},    {3, false, true}, {13, false, true},
+        {20, false, true}, {33, false, true}, {51, false, false},
     };
     CadEditorWidget editor;
     for (const auto &c : cases) {

@@ -3,9 +3,9 @@
 #include "tools/batchconvertwindow.h"
 #include "tools/batchprintwindow.h"
 
-#include <cstdio>
 #include <QCloseEvent>
 #include <QVariant>
+#include <cstdio>
 
 namespace cadengine {
 

@@ -19,7 +19,6 @@
 #include "ui/ribboncaption.h"
 #include "ui/ribboncommands.h"
 
-#include <cstdio>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QVariant>
 #include <algorithm>
+#include <cstdio>
 
 namespace cadengine {
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int fontPixels = 100;
 constexpr double smallestText = 3.0;  // pixels of cap height
 constexpr double smallestShape = 2.0; // pixels; smaller shapes are drawn as a dot
-constexpr double tolerance = 0.3;    // pixels a flattened curve may stray
+constexpr double tolerance = 0.3;     // pixels a flattened curve may stray
 
 bool overlaps(const QRectF &a, const QRectF &b) {
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();

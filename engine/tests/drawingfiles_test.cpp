@@ -17,9 +17,14 @@ TEST(DrawingFiles, PicksTheFirstPathWhenItIsADrawing) {
         QString argument;
         QString file;
     } cases[] = {
-        {"/d/a.dxf;/d/b.dxf", "/d/a.dxf"}, {"/d/A.DWG", "/d/A.DWG"},    {"/d/a.Dxf", "/d/a.Dxf"},
-        {"/d/a.pdf", ""},                  {"/d/a.pdf;/d/b.dxf", ""},    {";/d/b.dxf", ""},
-        {"", ""},                          {"/d/a.dxf.bak", ""},
+        {"/d/a.dxf;/d/b.dxf", "/d/a.dxf"},
+        {"/d/A.DWG", "/d/A.DWG"},
+        {"/d/a.Dxf", "/d/a.Dxf"},
+        {"/d/a.pdf", ""},
+        {"/d/a.pdf;/d/b.dxf", ""},
+        {";/d/b.dxf", ""},
+        {"", ""},
+        {"/d/a.dxf.bak", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DrawingFiles::fileToLoad(c.argument), c.file) << c.argument.toStdString();

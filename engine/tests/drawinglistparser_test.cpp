@@ -12,11 +12,16 @@ TEST(DrawingListParser, ReadsTheFilesOfTheFourthLevelByPosition) {
         Files files;
     } cases[] = {
         {"two drawings",
-         "<r><a><b><list><d file=\"/x/a.dxf\" index=\"0\" guid=\"g\"/><d file=\"/x/b &amp; c.dwg\"/></list></b></a></r>",
-         true, {"/x/a.dxf", "/x/b & c.dwg"}},
+         "<r><a><b><list><d file=\"/x/a.dxf\" index=\"0\" guid=\"g\"/><d file=\"/x/b &amp; "
+         "c.dwg\"/></list></b></a></r>",
+         true,
+         {"/x/a.dxf", "/x/b & c.dwg"}},
         {"empty list", "<r><a><b><list/></b></a></r>", true, {}},
         {"missing file attribute", "<r><a><b><list><d index=\"0\"/></list></b></a></r>", true, {""}},
-        {"only first children are followed", "<r><a><b/><b><list><d file=\"x\"/></list></b></a></r>", false, {}},
+        {"only first children are followed",
+         "<r><a><b/><b><list><d file=\"x\"/></list></b></a></r>",
+         false,
+         {}},
         {"too shallow", "<r><a><list><d file=\"x\"/></list></a></r>", true, {}},
         {"not XML", "getdrawingslist failed", false, {}},
     };

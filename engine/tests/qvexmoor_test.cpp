@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">");
+const QString header =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">");
 const QString footer = QStringLiteral("\r\n</cadsofttools>");
 
 QString document(const QString &body) {
@@ -43,8 +44,9 @@ TEST(QVexmoor, DoCommandBuildsOneDocumentPerCall) {
         {"capital On is a command", "CommandLine,On",
          nl + "<command text=\"CommandLine\"/>" + nl + "<command text=\"On\"/>"},
         {"all answer words", "a,off,b,true,c,false",
-         nl + "<command text=\"a\"/><command text=\"off\"/>" + nl + "<command text=\"b\"/><command text=\"true\"/>" +
-             nl + "<command text=\"c\"/><command text=\"false\"/>"},
+         nl + "<command text=\"a\"/><command text=\"off\"/>" + nl +
+             "<command text=\"b\"/><command text=\"true\"/>" + nl +
+             "<command text=\"c\"/><command text=\"false\"/>"},
         {"comma in a path splits", "shxdefaultpath /a,b/",
          nl + "<command text=\"shxdefaultpath /a\"/>" + nl + "<command text=\"b/\"/>"},
         {"empty parts stay", "a,,b",

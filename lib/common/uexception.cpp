@@ -19,7 +19,8 @@ UException::UException(const std::string &expression, const std::wstring &messag
                        int line)
     : m_expression(widen(expression)), m_file(widen(file)), m_message(message), m_line(line) {}
 
-UException::UException(const std::string &expression, const QString &message, const std::string &file, int line)
+UException::UException(const std::string &expression, const QString &message, const std::string &file,
+                       int line)
     : UException(expression, message.toStdWString(), file, line) {}
 
 UException::UException(const std::string &expression, const std::string &file, int line)

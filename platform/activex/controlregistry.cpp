@@ -34,7 +34,8 @@ IControlPlugin *ControlRegistry::plugin(const QString &clsid) {
             auto *plugin = qobject_cast<IControlPlugin *>(loader.instance());
             if (plugin)
                 return plugin;
-            qWarning().noquote() << "control plugin" << loader.fileName() << "failed to load:" << loader.errorString();
+            qWarning().noquote() << "control plugin" << loader.fileName()
+                                 << "failed to load:" << loader.errorString();
         }
     }
     return nullptr;

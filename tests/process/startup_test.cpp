@@ -26,7 +26,8 @@ bool copyFolder(const QString &from, const QString &to, const QStringList &excep
         if (except.contains(entry.fileName()))
             continue;
         const QString target = to + "/" + entry.fileName();
-        if (!(entry.isDir() ? copyFolder(entry.filePath(), target, {}) : QFile::copy(entry.filePath(), target)))
+        if (!(entry.isDir() ? copyFolder(entry.filePath(), target, {})
+                            : QFile::copy(entry.filePath(), target)))
             return false;
     }
     return true;
@@ -51,14 +52,16 @@ QStringList historyPaths(const ProgramRun &run) {
 void writeDrawing(const QString &path) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QTextStream(&file) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n";
+    QTextStream(&file)
+        << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n";
 }
 } // namespace
 
 TEST(Startup, ASecondInstanceWarnsAndExitsWithZeroUntilTheFirstEnds) {
     ProgramRun run;
     QProcess *first = run.start();
-    ASSERT_TRUE(ProgramRun::waitUntil([&] { return configured(run); })) << first->readAllStandardError().constData();
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return configured(run); }))
+        << first->readAllStandardError().constData();
 
     QProcess *second = run.start({QDir(run.root()).filePath("other.dxf")});
     ASSERT_TRUE(second->waitForFinished(20000));
@@ -124,7 +127,8 @@ TEST(Startup, ADrawingNamedOnTheCommandLineIsLoaded) {
 
 TEST(Startup, TheNextStartListsTheRecordedDrawingFirstOnTheHomePage) {
     ProgramRun run;
-    const QString older = QDir(run.root()).filePath("older.dxf"), drawing = QDir(run.root()).filePath("图纸 1.dxf");
+    const QString older = QDir(run.root()).filePath("older.dxf"),
+                  drawing = QDir(run.root()).filePath("图纸 1.dxf");
     writeDrawing(older);
     writeDrawing(drawing);
     QProcess *first = run.start({older});
@@ -184,6 +188,7 @@ TEST(Startup, TheLanguageComesFromStartIni) {
         QProcess *second = run.start({}, folder + "/vexmoor");
         ASSERT_TRUE(second->waitForFinished(20000)) << c.name;
         EXPECT_EQ(second->exitCode(), 0) << c.name;
-        EXPECT_TRUE(QString::fromUtf8(second->readAllStandardError()).contains(QString::fromUtf8(c.warning))) << c.name;
+        EXPECT_TRUE(QString::fromUtf8(second->readAllStandardError()).contains(QString::fromUtf8(c.warning)))
+            << c.name;
     }
 }

@@ -8,7 +8,8 @@
 #include <QVariantMap>
 
 namespace {
-const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">");
+const QString header =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">");
 const QString footer = QStringLiteral("\r\n</cadsofttools>");
 
 void touch(const QString &path) {
@@ -20,7 +21,8 @@ QString drawingList(const QStringList &files) {
     QString list;
     for (const QString &file : files)
         list += QStringLiteral("<Drawing file=\"%1\" index=\"0\" guid=\"g\"/>").arg(file.toHtmlEscaped());
-    return header + "<getdrawingslist><Result><Drawings>" + list + "</Drawings></Result></getdrawingslist>" + footer;
+    return header + "<getdrawingslist><Result><Drawings>" + list + "</Drawings></Result></getdrawingslist>" +
+           footer;
 }
 } // namespace
 
@@ -50,8 +52,9 @@ TEST_F(Drawings, OnlyTheFirstPathIsLoadedWhenItIsADrawing) {
     for (const auto &c : cases) {
         clearRequests();
         window->openDefalutFile(c.argument);
-        const QStringList expected =
-            c.loaded.isEmpty() ? QStringList() : QStringList{header + "<load file=\"" + c.loaded + "\"/>" + footer};
+        const QStringList expected = c.loaded.isEmpty()
+                                         ? QStringList()
+                                         : QStringList{header + "<load file=\"" + c.loaded + "\"/>" + footer};
         EXPECT_EQ(loads(), expected) << c.argument.toStdString();
     }
 }
@@ -102,7 +105,8 @@ TEST_F(Drawings, TheHomePageChoiceOpensTheDrawingOrTheEnginesDialogAndClosesIt) 
         clearRequests();
         QMetaObject::invokeMethod(window->homePage(), "signal_open_file", Q_ARG(QString, c.choice));
         QTRY_VERIFY(!window->homePage()->isVisible());
-        EXPECT_EQ(requests(), c.sent.isEmpty() ? QStringList() : QStringList{c.sent}) << c.choice.toStdString();
+        EXPECT_EQ(requests(), c.sent.isEmpty() ? QStringList() : QStringList{c.sent})
+            << c.choice.toStdString();
     }
 }
 

@@ -8,7 +8,8 @@
 #include <QUrl>
 
 namespace {
-const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">");
+const QString header =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">");
 const QString footer = QStringLiteral("\r\n</cadsofttools>");
 const QString nl = QStringLiteral("\r\n  ");
 
@@ -16,13 +17,16 @@ QString command(const QString &text) {
     return header + nl + QStringLiteral("<command text=\"%1\"/>").arg(text) + footer;
 }
 
-QString button(const QString &caption, const QString &toolBar, const QString &page, int type, const QString &icon) {
+QString button(const QString &caption, const QString &toolBar, const QString &page, int type,
+               const QString &icon) {
     QFile file(icon);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << icon.toStdString();
     return header +
-           QStringLiteral("<buttonmenu  Caption=\"%1\" ToolBar=\"%2\" Page=\"%3\" Type=\"%4\"  Mode=\"ADD\">\r\n")
+           QStringLiteral(
+               "<buttonmenu  Caption=\"%1\" ToolBar=\"%2\" Page=\"%3\" Type=\"%4\"  Mode=\"ADD\">\r\n")
                .arg(caption, toolBar, page, QString::number(type)) +
-           QStringLiteral("<icon img=\"%1\" Mode=\"0\"/>\r\n").arg(QString::fromLatin1(file.readAll().toBase64())) +
+           QStringLiteral("<icon img=\"%1\" Mode=\"0\"/>\r\n")
+               .arg(QString::fromLatin1(file.readAll().toBase64())) +
            QStringLiteral("</buttonmenu>") + footer;
 }
 
@@ -71,20 +75,22 @@ TEST_F(EngineTraffic, EachExtraButtonClickEndsInItsAction) {
         const char *caption;
         const char *command; // null: the converter's page
     } cases[] = {
-        {"页面到CAD", "PagetoCAD"}, {"PDF到DWG", "Batch"},     {"批量转图片", "Batch"},
-        {"批量转PDF", "Batch"},     {"批量转DWG", "Batch"},    {"批量转格式", "Batch"},
-        {"批量打印", "BatchPrint"}, {"CAD转换器", nullptr},    {"CAD看图软件", nullptr},
+        {"页面到CAD", "PagetoCAD"}, {"PDF到DWG", "Batch"},  {"批量转图片", "Batch"},
+        {"批量转PDF", "Batch"},     {"批量转DWG", "Batch"}, {"批量转格式", "Batch"},
+        {"批量打印", "BatchPrint"}, {"CAD转换器", nullptr}, {"CAD看图软件", nullptr},
     };
     for (const auto &c : cases) {
         clearRequests();
         opened.clear();
-        QMetaObject::invokeMethod(control(), "raiseEvent", Q_ARG(QString, event(QString::fromUtf8(c.caption))));
+        QMetaObject::invokeMethod(control(), "raiseEvent",
+                                  Q_ARG(QString, event(QString::fromUtf8(c.caption))));
         if (c.command) {
             EXPECT_EQ(requests(), QStringList{command(c.command)}) << c.caption;
             EXPECT_TRUE(opened.isEmpty()) << c.caption;
         } else {
             EXPECT_TRUE(requests().isEmpty()) << c.caption;
-            EXPECT_EQ(opened, QList<QUrl>{QCommonMethod::linkFor("morvane_win", "producthome", "")}) << c.caption;
+            EXPECT_EQ(opened, QList<QUrl>{QCommonMethod::linkFor("morvane_win", "producthome", "")})
+                << c.caption;
         }
     }
     QCommonMethod::setUrlOpener({});

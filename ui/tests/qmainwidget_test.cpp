@@ -95,4 +95,5 @@ INSTANTIATE_TEST_SUITE_P(
                                      "ui.axWidget->setControl(QString::fromUtf8(\"{7117dfc1-ad2a-46c9-80e0-"
                                      "1105ff21f19b}\"))",
                                      "初始化com组件异常，可能未注册！"},
-                      ControlFailure{"FAKECONTROL_NO_INTERFACE", "nullptr != pVexmoor", "初始化activeX控件异常！"}));
+                      ControlFailure{"FAKECONTROL_NO_INTERFACE", "nullptr != pVexmoor",
+                                     "初始化activeX控件异常！"}));

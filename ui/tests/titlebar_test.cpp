@@ -12,9 +12,11 @@
 #include <QPushButton>
 
 namespace {
-void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::MouseButton button = Qt::LeftButton) {
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global,
+               Qt::MouseButton button = Qt::LeftButton) {
     QCursor::setPos(global);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
     QMouseEvent event(type, target->mapFromGlobal(global), global, button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }

@@ -10,8 +10,8 @@ TEST(PathUtils, ParentFolderIgnoresAFinalSeparatorAndKeepsItsOwn) {
     const struct {
         std::string path, parent;
     } cases[] = {
-        {"/a/b/", "/a/"},    {"/a/b", "/a/"},         {"/a/./b/../c", "/a/"}, {"/a", "/"},
-        {"/", ""},           {"/a/b/..", "/"},        {"//a//b", "/a/"},      {"/../..", ""},
+        {"/a/b/", "/a/"}, {"/a/b", "/a/"},  {"/a/./b/../c", "/a/"}, {"/a", "/"},
+        {"/", ""},        {"/a/b/..", "/"}, {"//a//b", "/a/"},      {"/../..", ""},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(parentFolder(c.path), c.parent) << c.path;

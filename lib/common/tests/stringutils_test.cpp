@@ -21,7 +21,10 @@ TEST(StringUtils, Utf8AndWideRoundTrip) {
 }
 
 TEST(StringUtils, InvalidUtf8Throws) {
-    for (const std::string bad : {"\xC3", "a\xFF" "b", "\xE4\xB8", "\xC0\xAF"})
+    for (const std::string bad : {"\xC3",
+                                  "a\xFF"
+                                  "b",
+                                  "\xE4\xB8", "\xC0\xAF"})
         EXPECT_THROW(utf8ToWide(bad), std::range_error);
 }
 

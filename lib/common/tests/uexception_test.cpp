@@ -10,11 +10,13 @@ TEST(UException, ReportTextHasOneCrLfLinePerField) {
     } cases[] = {
         {"table check, no message", UException("index < m_data.size()", "qtable", 42),
          L"exception\r\nfile: qtable(42)\r\nexpress: index < m_data.size()\r\n"},
-        {"database check, wide message", UException("SQLITE_DONE == iRet", std::wstring(L"disk I/O error"), "qdatabase", 7),
+        {"database check, wide message",
+         UException("SQLITE_DONE == iRet", std::wstring(L"disk I/O error"), "qdatabase", 7),
          L"exception\r\nfile: qdatabase(7)\r\nexpress: SQLITE_DONE == iRet\r\nmessage: disk I/O error\r\n"},
         {"window check, translated message",
          UException("nullptr != pVexmoor", QStringLiteral("初始化activeX控件异常！"), "qmainwidget", 123),
-         L"exception\r\nfile: qmainwidget(123)\r\nexpress: nullptr != pVexmoor\r\nmessage: 初始化activeX控件异常！\r\n"},
+         L"exception\r\nfile: qmainwidget(123)\r\nexpress: nullptr != pVexmoor\r\nmessage: "
+         L"初始化activeX控件异常！\r\n"},
         {"negative line", UException("x", "f", -5), L"exception\r\nfile: f(-5)\r\nexpress: x\r\n"},
         {"GBK source name", UException("ok", "\xCD\xBC\xD6\xBD.cpp", 1),
          L"exception\r\nfile: 图纸.cpp(1)\r\nexpress: ok\r\n"},

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
