@@ -5,6 +5,7 @@
 //
 //   cadengine_bench [COUNT ...] [--file DRAWING.dxf]
 
+#include "bench/processmemory.h"
 #include "core/dxfreader.h"
 #include "ui/drawingviewcanvas.h"
 
@@ -24,18 +25,6 @@
 using namespace cadengine;
 
 namespace {
-
-// Kilobytes of a /proc/self/status field (VmRSS, VmHWM).
-long memoryKb(const char *field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
 
 void entity(QTextStream &out, int i, QRandomGenerator &random) {
     const double x = random.bounded(10000.0), y = random.bounded(10000.0);

@@ -4,6 +4,7 @@
 //
 //   cadengine_pdf_bench [PATHS ...] [--file PAGE.pdf]
 
+#include "bench/processmemory.h"
 #include "pdf/pdfimporter.h"
 #include "pdf/pdfpagesource.h"
 
@@ -22,17 +23,6 @@
 using namespace cadengine;
 
 namespace {
-
-long memoryKb(const char *field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
 
 void shape(QPainter &painter, int i, QRandomGenerator &random) {
     const double x = random.bounded(5500.0), y = random.bounded(3800.0);
