@@ -1,5 +1,6 @@
 #include "dwg/dwgreader.h"
 #include "dwg/dwgconverter.h"
+#include "scopedenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,26 +15,6 @@ namespace {
 
 using Kinds = std::set<EntityKind>;
 using K = EntityKind;
-
-// Sets an environment variable for as long as it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 class DwgReading : public testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "mainwindowfixture.h"
+#include "scopedenv.h"
 #include "uexception.h"
 
 #include <QFrame>
@@ -71,11 +72,9 @@ class MissingControl : public ::testing::TestWithParam<ControlFailure> {};
 TEST_P(MissingControl, ConstructionThrowsTheCheckThatFailed) {
     const ControlFailure &failure = GetParam();
     QTemporaryDir empty;
-    const QByteArray saved = qgetenv("VEXMOOR_CONTROL_PATH");
-    if (failure.variable)
-        qputenv(failure.variable, "1");
-    else
-        qputenv("VEXMOOR_CONTROL_PATH", empty.path().toUtf8());
+    // Either the control's interface is refused, or no plugin answers to the class id.
+    ScopedEnv setting(failure.variable ? failure.variable : "VEXMOOR_CONTROL_PATH",
+                      failure.variable ? QByteArray("1") : empty.path().toUtf8());
     try {
         QMainWidget window;
         ADD_FAILURE() << "no UException";
@@ -84,9 +83,6 @@ TEST_P(MissingControl, ConstructionThrowsTheCheckThatFailed) {
         EXPECT_EQ(error.message(), QString::fromUtf8(failure.message).toStdWString());
         EXPECT_EQ(error.file(), L"qmainwidget");
     }
-    qputenv("VEXMOOR_CONTROL_PATH", saved);
-    if (failure.variable)
-        qunsetenv(failure.variable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
