@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
   libsqlite3-dev libtinyxml2-dev libjsoncpp-dev libdxflib-dev libpoppler-private-dev qpdf
   libgtest-dev libgmock-dev libbenchmark-dev
