@@ -1,6 +1,7 @@
 #include "cwinapp.h"
 
 #include "cglobal.h"
+#include "comerror.h"
 #include "instancelock.h"
 #include "logger.h"
 #include "messagefilter.h"
@@ -53,7 +54,14 @@ void CWinApp::loadTranslator() {
 }
 
 bool CWinApp::isAlreadyRunning(const std::wstring &name) {
-    return InstanceLock::acquire(name) == InstanceLock::Result::AlreadyExists;
+    std::string error;
+    const InstanceLock::Result result = InstanceLock::acquire(name, &error);
+    // Running on is better than not starting, but a second instance must not go unnoticed.
+    if (result == InstanceLock::Result::Failed)
+        logger::log(1, "cwinapp", __LINE__,
+                    L"single-instance lock unavailable, another instance may be running: " +
+                        QString::fromStdString(error).toStdWString());
+    return result == InstanceLock::Result::AlreadyExists;
 }
 
 int CWinApp::run() {
@@ -61,6 +69,12 @@ int CWinApp::run() {
         return runMainWindow();
     } catch (const UException &error) {
         logger::log(1, "cwinapp", __LINE__, error.reportText());
+        return 1;
+    } catch (const ComError &error) {
+        // The engine refused one of its start-up documents.
+        logger::log(1, "cwinapp", __LINE__,
+                    L"the engine refused its start-up configuration: " +
+                        QString::fromUtf8(error.what()).toStdWString());
         return 1;
     }
 }

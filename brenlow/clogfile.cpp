@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 
 CLogFile::CLogFile(const QString &path) : m_path(path), m_file(path) {
@@ -31,15 +32,37 @@ void CLogFile::write(const logger::LogRecord &record) {
     }
 }
 
+namespace {
+
+// A record is one line: each line break of a field (CR LF counting as one)
+// becomes a separator, and trailing ones go.
+QString oneLine(QString text) {
+    static const QString lineBreak = QStringLiteral(R"((?:\r\n|[\r\n\v\f\x{85}\x{2028}\x{2029}]))");
+    static const QRegularExpression breaks(lineBreak);
+    static const QRegularExpression trailing(lineBreak + QStringLiteral("+$"));
+    text.remove(trailing);
+    text.replace(breaks, QStringLiteral(" | "));
+    return text;
+}
+
+// A runaway field (a path of a hundred thousand characters) is cut, and
+// says how long it was.
+QString capped(const QString &text) {
+    if (text.size() <= CLogFile::maxFieldLength)
+        return text;
+    return text.left(CLogFile::maxFieldLength) + QStringLiteral("\u2026 (%1 characters)").arg(text.size());
+}
+
+} // namespace
+
 QByteArray CLogFile::formatLine(const logger::LogRecord &record) {
-    QString message = QString::fromStdWString(record.message);
-    message.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    message.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    const QString message = capped(oneLine(QString::fromStdWString(record.message)));
+    const QString file = capped(oneLine(QString::fromStdString(record.file)));
     const QString time =
         QDateTime::fromSecsSinceEpoch(record.time).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     QByteArray line = time.toUtf8();
     line += " L" + QByteArray::number(record.level) + ' ';
-    line += QByteArray::fromStdString(record.file) + ':' + QByteArray::number(record.line) + ' ';
+    line += file.toUtf8() + ':' + QByteArray::number(record.line) + ' ';
     line += message.toUtf8() + '\n';
     return line;
 }

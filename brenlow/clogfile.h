@@ -20,8 +20,12 @@ public:
     void write(const logger::LogRecord &record);
 
     // "<yyyy-MM-ddTHH:mm:ss> L<level> <file>:<line> <message>\n" in local
-    // time, with CR and LF of the message escaped.
+    // time. Line breaks inside a field become " | "; a field longer than
+    // maxFieldLength characters is cut there and ends with an ellipsis and
+    // its length.
     static QByteArray formatLine(const logger::LogRecord &record);
+
+    static constexpr int maxFieldLength = 4096;
 
 private:
     QString m_path;

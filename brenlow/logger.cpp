@@ -1,5 +1,6 @@
 #include "logger.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <ctime>
 #include <cwchar>
@@ -20,11 +21,15 @@ std::wstring formatList(const wchar_t *format, va_list args) {
     while (buffer.size() <= maxFormatLength) {
         va_list copy;
         va_copy(copy, args);
+        errno = 0;
         const int written = std::vswprintf(buffer.data(), buffer.size(), format, copy);
         va_end(copy);
-        // vswprintf reports a short buffer as -1, like an encoding error.
         if (written >= 0)
             return std::wstring(buffer.data(), static_cast<std::size_t>(written));
+        // A short buffer fails without touching errno; an encoding error or a
+        // broken format sets it and would fail at every size.
+        if (errno != 0 && errno != E2BIG)
+            break;
         buffer.resize(buffer.size() * 4);
     }
     return std::wstring();
@@ -40,6 +45,12 @@ std::wstring _format(const wchar_t *format, ...) {
     std::wstring text = formatList(format, args);
     va_end(args);
     return text;
+}
+
+std::string sourceName(const char *path) {
+    std::string name = path ? path : "";
+    name.erase(0, name.find_last_of('/') + 1);
+    return name.substr(0, name.find('.'));
 }
 
 void log(int level, const char *file, int line, const std::wstring &message) {

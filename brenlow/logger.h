@@ -28,7 +28,12 @@ std::wstring _format(const wchar_t *format, ...);
 
 void log(int level, const char *file, int line, const std::wstring &message);
 
+// The short name of a source file, "src/qhttpclient.cpp" -> "qhttpclient",
+// as records name their source.
+std::string sourceName(const char *path);
+
 } // namespace logger
 
 // Logs a formatted message with the caller's source location.
-#define BRENLOW_LOG(level, ...) logger::log((level), __FILE__, __LINE__, logger::_format(__VA_ARGS__))
+#define BRENLOW_LOG(level, ...)                                                                              \
+    logger::log((level), logger::sourceName(__FILE__).c_str(), __LINE__, logger::_format(__VA_ARGS__))

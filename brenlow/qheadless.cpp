@@ -14,7 +14,7 @@ QString QHeadless::presetNickname() {
 
 void QHeadless::report(int level, const QString &what, const QString &text) {
     const QString line = what + QLatin1String(": ") + text;
-    logger::log(level, __FILE__, __LINE__, line.toStdWString());
+    logger::log(level, "qheadless", __LINE__, line.toStdWString());
     std::fprintf(stderr, "brenlow %s\n", line.toUtf8().constData());
     std::fflush(stderr);
 }

@@ -10,8 +10,12 @@ public:
     enum class Result { Created, AlreadyExists, Failed };
 
     // Takes the mark for this process and keeps it until the process ends.
-    static Result acquire(const std::wstring &name);
+    // On Failed, error (when given) says why.
+    static Result acquire(const std::wstring &name, std::string *error = nullptr);
 
+    // The folder that holds the lock files: $XDG_RUNTIME_DIR, else a folder
+    // of this user's own in the temp folder.
+    static std::string folder();
     // The lock file used for a name.
     static std::string lockPath(const std::wstring &name);
 };

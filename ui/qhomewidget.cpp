@@ -7,18 +7,27 @@
 #include "uihelper.h"
 
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
 // A damaged, locked or unwritable history must not keep the editor from
 // starting: the failure is logged and the page goes on without it.
 void logFailure(const UException &e, int line) {
-    logger::log(1, __FILE__, line, e.reportText());
+    logger::log(1, "qhomewidget", line, e.reportText());
 }
 
 QString utf8Text(const QRow &row, const wchar_t *name) {
     return QString::fromStdString(row[name].asString());
 }
+
+// The designed row height, grown with the fonts of the style sheets.
+int rowHeight() {
+    return scaled(30);
+}
+
+constexpr int listedRows = 10;
 
 } // namespace
 
@@ -35,12 +44,44 @@ QHomeWidget::QHomeWidget(QWidget *parent) : QWidget(parent) {
     ui.frameRight->setStyleSheet(
         QStringLiteral("QFrame#frameRight{border: none;border-image: url(:/Images/bt.home.en.png);}"));
     installEventFilter(this);
+    if (parent)
+        parent->installEventFilter(this);
+    fitTenRows();
+}
+
+void QHomeWidget::fitTenRows() {
+    // Heights in the style sheets' fonts: the list gets room for all ten rows
+    // without scrolling, and the window grows around it.
+    ensurePolished();
+    ui.listWidget->setMinimumHeight(listedRows * rowHeight() + 2 * ui.listWidget->frameWidth());
+    layout()->activate();
 }
 
 bool QHomeWidget::eventFilter(QObject *watched, QEvent *event) {
     if (watched == this && dragStep(event))
         return true;
+    // The main window appears after the page: bring the page back in front
+    // once it is up, or a window manager leaves it behind.
+    if (watched == parentWidget() && event->type() == QEvent::Show && isVisible())
+        QTimer::singleShot(0, this, &QHomeWidget::bringToFront);
     return QWidget::eventFilter(watched, event);
+}
+
+void QHomeWidget::bringToFront() {
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
+void QHomeWidget::stayAboveParent() {
+    // A tool window is kept above the window it is transient for; without a
+    // native parent window yet, Qt would leave it standing on its own.
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !windowHandle())
+        return;
+    owner->winId();
+    windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void QHomeWidget::loadHistory() {
@@ -92,6 +133,7 @@ void QHomeWidget::onOpenFile(const QString &filePath) {
 }
 
 void QHomeWidget::showEvent(QShowEvent *event) {
+    stayAboveParent();
     centreWindow(this, parentWidget());
     QWidget::showEvent(event);
     loadHistory();
@@ -100,7 +142,7 @@ void QHomeWidget::showEvent(QShowEvent *event) {
 void QHomeWidget::addRow(const QRow &row) {
     auto *item = new QListWidgetItem();
     auto *rowWidget = new QItemFileWidget(item);
-    item->setSizeHint(rowWidget->size());
+    item->setSizeHint(QSize(rowWidget->width(), rowHeight()));
     connect(rowWidget, SIGNAL(signal_remove_item(QListWidgetItem *)), this,
             SLOT(onRemoveItem(QListWidgetItem *)));
     connect(rowWidget, SIGNAL(signal_open_file(const QString &)), this, SLOT(onOpenFile(const QString &)),

@@ -39,6 +39,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fitTenRows();
+    void bringToFront();
+    void stayAboveParent();
     void addRow(const QRow &row);
     bool dragStep(QEvent *event);
 

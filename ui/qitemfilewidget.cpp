@@ -83,6 +83,6 @@ void QItemFileWidget::forgetFile() {
     try {
         QHistory::instance()->removeFile(filePath.toStdWString());
     } catch (const UException &e) {
-        logger::log(1, __FILE__, __LINE__, e.reportText());
+        logger::log(1, "qitemfilewidget", __LINE__, e.reportText());
     }
 }

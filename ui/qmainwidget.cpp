@@ -31,12 +31,12 @@ namespace {
 const char *const engineClassId = "{7117dfc1-ad2a-46c9-80e0-1105ff21f19b}";
 
 // Commands the user starts must not take the window down when the engine
-// refuses one; the failure is logged instead.
-template <typename Call> void logEngineFailure(Call call) {
+// refuses one; the failure is logged instead, at the caller's line.
+template <typename Call> void logEngineFailure(int line, Call call) {
     try {
         call();
     } catch (const ComError &error) {
-        logger::log(1, "qmainwidget", __LINE__, QString::fromUtf8(error.what()).toStdWString());
+        logger::log(1, "qmainwidget", line, QString::fromUtf8(error.what()).toStdWString());
     }
 }
 } // namespace
@@ -424,7 +424,7 @@ void QMainWidget::dispatchMenuButton(const std::string &caption) {
         if (tr(entry.source).toStdString() != caption)
             continue;
         if (entry.command)
-            logEngineFailure([&] { editor->doCommand(QString::fromLatin1(entry.command)); });
+            logEngineFailure(__LINE__, [&] { editor->doCommand(QString::fromLatin1(entry.command)); });
         else
             onLinkZedorivov();
         return;
@@ -441,7 +441,7 @@ void QMainWidget::openDefalutFile(const QString &paths) {
     const QString file = DrawingFiles::fileToLoad(paths);
     if (file.isEmpty())
         return;
-    logEngineFailure([&] { editor->sendXml(DrawingFiles::loadBody(file)); });
+    logEngineFailure(__LINE__, [&] { editor->sendXml(DrawingFiles::loadBody(file)); });
     closeHome();
 }
 
@@ -452,7 +452,7 @@ void QMainWidget::closeHome() {
 
 void QMainWidget::onOpenFile(const QString &filePath) {
     if (filePath.isEmpty())
-        logEngineFailure([&] { editor->doCommand(QStringLiteral("Open")); });
+        logEngineFailure(__LINE__, [&] { editor->doCommand(QStringLiteral("Open")); });
     else
         openDefalutFile(filePath);
     closeHome();

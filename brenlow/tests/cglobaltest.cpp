@@ -1,13 +1,17 @@
 #include "cglobal.h"
 #include "logger.h"
+#include "qmsgbox.h"
 #include "scopedenv.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(CGlobalTest, AppDataPathFollowsXdgDataHomeAndIsCreated) {
@@ -35,9 +39,25 @@ TEST(CGlobalTest, BuildDateIsARealDateNotInTheFuture) {
     EXPECT_LE(date, QDate::currentDate().addDays(1));
 }
 
-TEST(CGlobalTest, AppTitleIsKept) {
+TEST(CGlobalTest, TheAppTitleNamesTheMessageBoxes) {
+    ScopedEnv interactive("BRENLOW_NONINTERACTIVE", "0");
     CGlobal::setAppTitle(QString::fromUtf8("哈尔文"));
-    EXPECT_EQ(CGlobal::getAppTitle(), QString::fromUtf8("哈尔文"));
+    QString title;
+    // Answers the box as soon as it is up.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                title = box->windowTitle();
+                box->done(QMessageBox::Ok);
+            }
+        }
+    });
+    answer.start(20);
+    EXPECT_EQ(QMsgBox::showWarning("saved", QMsgBox::Ok), QMsgBox::Ok);
+    EXPECT_EQ(title, QString::fromUtf8("哈尔文"));
+    CGlobal::setAppTitle(QString());
 }
 
 TEST(CGlobalTest, InitLogsErrorsToFileUntilRelease) {
@@ -56,7 +76,7 @@ TEST(CGlobalTest, InitLogsErrorsToFileUntilRelease) {
     const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.size(), 2); // one record and the empty rest after its newline
     const QRegularExpression shape(
-        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d L1 cwinapp:90 first\\\\r\\\\nsecond$");
+        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d L1 cwinapp:90 first \\| second$");
     EXPECT_TRUE(shape.match(QString::fromUtf8(lines[0])).hasMatch()) << lines[0].constData();
     EXPECT_TRUE(lines[1].isEmpty());
 }

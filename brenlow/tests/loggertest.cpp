@@ -61,10 +61,24 @@ TEST_F(LoggerTest, RecordCarriesEverything) {
     EXPECT_LE(seen->time, std::int64_t(std::time(nullptr)));
 }
 
+TEST_F(LoggerTest, TheMacroNamesTheShortSourceAndTheCallersLine) {
+    std::shared_ptr<logger::LogRecord> seen;
+    logger::m_callback = [&seen](std::shared_ptr<logger::LogRecord> record) { seen = record; };
+    const int line = __LINE__ + 1;
+    BRENLOW_LOG(1, L"%d files", 3);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->file, "loggertest");
+    EXPECT_EQ(seen->line, line);
+    EXPECT_EQ(seen->message, L"3 files");
+    for (const char *path : {"/build/src/qhttpclient.cpp", "qhttpclient.cpp", "qhttpclient"})
+        EXPECT_EQ(logger::sourceName(path), "qhttpclient") << path;
+}
+
 TEST(LoggerFormatTest, FollowsGlibcWideRules) {
     EXPECT_EQ(logger::_format(L"%d-%ls-%s", 7, L"\u4e2d", "narrow"), L"7-\u4e2d-narrow");
     EXPECT_EQ(logger::_format(L"100%%"), L"100%");
     const std::wstring longText(5000, L'x');
     EXPECT_EQ(logger::_format(L"[%ls]", longText.c_str()), L"[" + longText + L"]");
     EXPECT_EQ(logger::_format(nullptr), L"");
+    EXPECT_EQ(logger::_format(L"[%s]", "\xFF\xFE"), L"") << "a narrow text that is not multibyte";
 }

@@ -107,7 +107,7 @@ QString TextDecoder::unescape(const QString &text) {
     if (!text.contains(QLatin1Char('\\')))
         return text;
     static const QRegularExpression escape(
-        QStringLiteral("\\\\U\\+([0-9A-Fa-f]{4,5})|\\\\M\\+([1-5])([0-9A-Fa-f]{4})"));
+        QStringLiteral("\\\\U\\+([0-9A-Fa-f]{4})|\\\\M\\+([1-5])([0-9A-Fa-f]{4})"));
     QString result;
     int last = 0;
     auto match = escape.globalMatch(text);
@@ -115,8 +115,9 @@ QString TextDecoder::unescape(const QString &text) {
         const QRegularExpressionMatch found = match.next();
         result += text.midRef(last, found.capturedStart() - last);
         if (found.capturedLength(1) > 0) {
-            const uint code = found.captured(1).toUInt(nullptr, 16);
-            result += QString::fromUcs4(&code, 1);
+            // One UTF-16 unit: a digit after the four is text ("\U+5C402" is "局2"), and
+            // characters beyond the BMP come as two escapes, a surrogate pair.
+            result += QChar(found.captured(1).toUShort(nullptr, 16));
         } else {
             result += multiByte(found.captured(2).toInt(), found.captured(3));
         }

@@ -1,5 +1,6 @@
 #include "tools/dxfwriter.h"
 #include "core/dxfreader.h"
+#include "core/textdecoder.h"
 #include "toolfixtures.h"
 
 #include <QTemporaryDir>
@@ -31,6 +32,21 @@ TEST(DxfWriter, WritesWhatTheReaderReadsBackAsTheSameModel) {
         // Written again, the model gives the very same file.
         ASSERT_TRUE(DxfWriter::write(first, dir.filePath("second.dxf"), error));
         EXPECT_EQ(readAll(dir.filePath("first.dxf")), readAll(dir.filePath("second.dxf")));
+    }
+}
+
+TEST(DxfWriter, EscapesWhatTheDecoderReadsBack) {
+    const struct {
+        QString text;
+        std::string escaped;
+    } cases[] = {
+        {QStringLiteral("布局2"), "\\U+5E03\\U+5C402"},
+        {QStringLiteral("Ä0") + QString::fromUcs4(U"\U0001F600"), "\\U+00C40\\U+D83D\\U+DE00"},
+        {QStringLiteral("plain"), "plain"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(DxfWriter::escaped(c.text), c.escaped);
+        EXPECT_EQ(TextDecoder::unescape(QString::fromStdString(c.escaped)), c.text);
     }
 }
 

@@ -15,8 +15,12 @@ TEST(TextDecoder, DecodesCodePagesEscapesAndControlCodes) {
         {"AC1015", "ANSI_1252", "plain", QStringLiteral("plain")},
         {"AC1009", "ANSI_936", "\xd6\xd0\xce\xc4", QStringLiteral("中文")},
         {"AC1015", "ANSI_932", "\x93\xfa\x96\x7b", QStringLiteral("日本")},
-        {"AC1015", "ANSI_1252", "\\U+00e9t\\U+1F600",
+        {"AC1015", "ANSI_1252", "\\U+00e9t\\U+D83D\\U+DE00",
          QStringLiteral("ét") + QString::fromUcs4(U"\U0001F600")},
+        // Exactly four digits: a hex digit right after an escape is text.
+        {"AC1015", "ANSI_1252", "\\U+5E03\\U+5C402", QStringLiteral("布局2")},
+        {"AC1015", "ANSI_1252", "\\U+00C4E\\U+00e9f", QStringLiteral("ÄEéf")},
+        {"AC1015", "ANSI_1252", "\\U+1F600", QString(QChar(0x1F60)) + "0"},
         {"AC1015", "ANSI_1252", "\\M+5D6D0\\M+193FA", QStringLiteral("中日")},
         {"AC1015", "ANSI_1252", "\\U+zz not an escape", QStringLiteral("\\U+zz not an escape")},
         {"AC1015", "ANSI_1252", "45%%d %%p0.1 %%c8 100%%% %%uunder%%u %%065",

@@ -52,7 +52,9 @@ bool endsProperly(const QString &path) {
 std::string DxfWriter::escaped(const QString &text) {
     std::string out;
     out.reserve(size_t(text.size()));
-    for (const uint code : text.toUcs4()) {
+    // Per UTF-16 unit: readers take exactly four digits, so beyond the BMP a surrogate pair.
+    for (const QChar unit : text) {
+        const ushort code = unit.unicode();
         if (code < 0x80 && code != 0)
             out += char(code);
         else if (code != 0)

@@ -1,10 +1,13 @@
 #include "enginedatafolder.h"
+#include "logger.h"
 #include "resources.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 void write(const QString &path, const QByteArray &data) {
@@ -70,6 +73,9 @@ TEST(EngineDataFolder, NothingThatExistsIsReplacedAndADeletedLayoutComesBack) {
 }
 
 TEST(EngineDataFolder, MissingSourcesOrAnUnwritableFolderDoNotStopStartUp) {
+    std::vector<logger::LogRecord> logged;
+    const logger::Callback saved = logger::m_callback;
+    logger::m_callback = [&](std::shared_ptr<logger::LogRecord> record) { logged.push_back(*record); };
     Folders f;
     QDir(f.app + "Hints").removeRecursively();
     EngineDataFolder::prepare(f.app, f.data);
@@ -78,6 +84,15 @@ TEST(EngineDataFolder, MissingSourcesOrAnUnwritableFolderDoNotStopStartUp) {
     EXPECT_TRUE(QFile::exists(f.data + "Interface.xml"));
 
     write(f.root.filePath("blocked"), "a file where a folder should be");
-    EngineDataFolder::prepare(f.app, f.root.filePath("blocked/CADEditorX 14/"));
-    SUCCEED() << "no exception, no crash";
+    const QString blocked = f.root.filePath("blocked/CADEditorX 14/");
+    EngineDataFolder::prepare(f.app, blocked);
+    logger::m_callback = saved;
+    EXPECT_FALSE(QFileInfo::exists(blocked + "Interface.xml"));
+    const std::wstring expected[] = {L"the application folder lacks " + (f.app + "Hints").toStdWString(),
+                                     L"cannot create the engine data folder " + blocked.toStdWString()};
+    ASSERT_EQ(logged.size(), 2u);
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+        EXPECT_EQ(logged[i].level, 1);
+        EXPECT_EQ(logged[i].message, expected[i]);
+    }
 }

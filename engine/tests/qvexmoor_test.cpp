@@ -1,7 +1,13 @@
 #include "cglobal.h"
 #include "comerror.h"
+#include "engineevent.h"
 #include "fakecommandinterface.h"
+#include "qaxwidget.h"
 #include "qvexmoor.h"
+#include "scopedenv.h"
+
+#include <QSignalSpy>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +80,40 @@ TEST(QVexmoor, AFailingCommandCallRaisesComErrorWithCodeAndInterface) {
     }
 }
 
-TEST(QVexmoor, ANullReplyIsEmptyText) {
+TEST(QVexmoor, TheUtf16ReplyBecomesWideTextWholeCharacters) {
     Bridge bridge;
-    EXPECT_EQ(bridge.vexmoor.sendXml(L"<x/>"), L"");
+    // A surrogate pair is one wide character here.
+    bridge.engine.answer = [](const QString &) {
+        return QString::fromUtf8("<r f=\"图纸 \xF0\x9F\x93\x90\"/>");
+    };
+    EXPECT_EQ(bridge.vexmoor.sendXml(L"<x/>"), L"<r f=\"图纸 \U0001F4D0\"/>");
+    EXPECT_EQ(bridge.vexmoor.sendXml(L"<x/>").size(), 13u);
+}
+
+TEST(QVexmoorOnTheEngine, AnUnsubscribedEventNoLongerArrives) {
+    ScopedEnv controls("VEXMOOR_CONTROL_PATH", qgetenv("VEXMOOR_ENGINE_CONTROLS"));
+    QAxWidget host;
+    ASSERT_TRUE(host.setControl(QStringLiteral("{7117dfc1-ad2a-46c9-80e0-1105ff21f19b}")));
+    void *engine = nullptr;
+    host.queryInterface(QVexmoor::interfaceId(), &engine);
+    ASSERT_NE(engine, nullptr);
+    QVexmoor vexmoor(static_cast<ICommandInterface *>(engine)); // subscribes to button clicks, adds buttons
+    QToolButton *button = nullptr;
+    for (QToolButton *candidate : host.control()->findChildren<QToolButton *>())
+        if (candidate->text() == QStringLiteral("批量打印"))
+            button = candidate;
+    ASSERT_NE(button, nullptr);
+    QSignalSpy events(&host, SIGNAL(OnProcess(QString)));
+
+    button->click();
+    ASSERT_EQ(events.count(), 1) << "subscribed at start-up";
+    EXPECT_TRUE(events.at(0).at(0).toString().contains("OnMenuButtonClick"));
+    const QString reply = QString::fromStdWString(vexmoor.signToEvent(OnMenuButtonClick, false));
+    EXPECT_TRUE(reply.contains("<signtoevent Event=\"OnMenuButtonClick\" Enabled=\"False\"><Result/>"))
+        << reply.toStdString();
+    button->click();
+    EXPECT_EQ(events.count(), 1) << "no event once unsubscribed";
+    vexmoor.signToEvent(OnMenuButtonClick, true);
+    button->click();
+    EXPECT_EQ(events.count(), 2) << "subscribed again";
 }

@@ -54,7 +54,11 @@ bool pathExists(const std::wstring &path) {
 std::string fullPath(const std::string &path) {
     if (path.empty())
         return std::string();
-    const std::string absolute = path[0] == '/' ? path : currentFolder() + "/" + path;
+    const std::string base = path[0] == '/' ? std::string() : currentFolder();
+    // An unreadable current folder gives no absolute form, not one under "/".
+    if (path[0] != '/' && base.empty())
+        return std::string();
+    const std::string absolute = path[0] == '/' ? path : base + "/" + path;
     std::string result;
     for (const std::string &part : resolvedParts(absolute))
         result += "/" + part;

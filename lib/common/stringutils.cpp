@@ -1,5 +1,7 @@
 #include "stringutils.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <codecvt>
 #include <cstdarg>
@@ -30,6 +32,27 @@ std::wstring widenStringConversions(const wchar_t *format) {
     }
     return out;
 }
+// Beyond this a result is a runaway, not a command.
+constexpr std::size_t maxFormatLength = 1 << 20;
+
+// vswprintf cannot measure with a null buffer: grow until it fits. A short
+// buffer fails without touching errno; any other failure (a conversion it
+// cannot make, a broken format) sets errno and would fail at every size.
+std::wstring formatList(const wchar_t *format, va_list args) {
+    std::vector<wchar_t> buffer(256);
+    while (true) {
+        va_list attempt;
+        va_copy(attempt, args);
+        errno = 0;
+        const int written = std::vswprintf(buffer.data(), buffer.size(), format, attempt);
+        va_end(attempt);
+        if (written >= 0)
+            return std::wstring(buffer.data(), static_cast<size_t>(written));
+        if ((errno != 0 && errno != E2BIG) || buffer.size() >= maxFormatLength)
+            return std::wstring();
+        buffer.resize(std::min(buffer.size() * 4, maxFormatLength));
+    }
+}
 } // namespace
 
 std::wstring utf8ToWide(std::string text) {
@@ -49,23 +72,9 @@ std::wstring formatW(const wchar_t *format, ...) {
     const std::wstring glibcFormat = widenStringConversions(format);
     va_list args;
     va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    // vswprintf cannot measure with a null buffer: grow until it fits.
-    std::vector<wchar_t> buffer(256);
-    int written = -1;
-    while (buffer.size() <= (1u << 24)) {
-        va_list attempt;
-        va_copy(attempt, measure);
-        written = std::vswprintf(buffer.data(), buffer.size(), glibcFormat.c_str(), attempt);
-        va_end(attempt);
-        if (written >= 0)
-            break;
-        buffer.resize(buffer.size() * 4);
-    }
-    va_end(measure);
+    std::wstring text = formatList(glibcFormat.c_str(), args);
     va_end(args);
-    return written < 0 ? std::wstring() : std::wstring(buffer.data(), static_cast<size_t>(written));
+    return text;
 }
 
 bool floatEquals(float a, float b, float tolerance) {

@@ -9,7 +9,9 @@ std::string wideToUtf8(std::wstring text);
 
 // printf-style formatting into a wide string, where "%s" takes a wide
 // string (as on the platform these formats were written for) and "%hs" a
-// narrow one. Returns an empty string when the format cannot be measured.
+// narrow one. Returns an empty string when formatting fails (a conversion
+// that cannot be made, a broken format) or the result would pass a million
+// characters.
 std::wstring formatW(const wchar_t *format, ...);
 
 // True when tolerance is strictly greater than |b - a|.

@@ -1,16 +1,22 @@
 #include "uexception.h"
 
 #include "gbkconverter.h"
+#include "stringutils.h"
 
 #include <stdexcept>
 
 namespace {
-// A name the GBK converter rejects is still worth reporting.
+// Source text and file names are UTF-8 here; GBK is tried for bytes that are
+// not, and a name neither accepts is still worth reporting.
 std::wstring widen(const std::string &text) {
+    try {
+        return utf8ToWide(text);
+    } catch (const std::range_error &) {
+    }
     try {
         return GbkConverter::fromBytes(text);
     } catch (const std::range_error &) {
-        return QString::fromLocal8Bit(text.c_str()).toStdWString();
+        return QString::fromUtf8(text.c_str()).toStdWString();
     }
 }
 } // namespace

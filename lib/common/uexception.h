@@ -5,8 +5,8 @@
 #include <string>
 
 // The system's own failed check: the condition's source text, where it sits
-// and why it matters. Expression and file arrive as GBK (plain ASCII in
-// practice) narrow text.
+// and why it matters. Expression and file arrive as narrow text, UTF-8 like
+// the sources (GBK is accepted where the bytes are not UTF-8).
 class UException : public std::exception {
 public:
     UException(const std::string &expression, const std::wstring &message, const std::string &file, int line);

@@ -8,10 +8,11 @@
 
 // The message is read here, so still under the lock and before the statement
 // is finalized, while SQLite's error text belongs to this failure. The text
-// may quote names from a damaged file that are not valid UTF-8.
+// may quote names from a damaged file that are not valid UTF-8. The short
+// source name, like every other report, not the build's path.
 #define DB_CHECK(expr)                                                                                       \
     if (!(expr))                                                                                             \
-    throw UException(#expr, QString::fromStdString(lastError()), __FILE__, __LINE__)
+    throw UException(#expr, QString::fromStdString(lastError()), "qdatabase", __LINE__)
 
 namespace {
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;

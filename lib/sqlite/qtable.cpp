@@ -4,7 +4,7 @@
 
 #define TABLE_CHECK(expr)                                                                                    \
     if (!(expr))                                                                                             \
-    throw UException(#expr, __FILE__, __LINE__)
+    throw UException(#expr, "qtable", __LINE__)
 
 const QRow &QTable::at(std::size_t index) const {
     TABLE_CHECK(index < m_data.size());

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 bool configured(const ProgramRun &run) {
@@ -191,4 +193,64 @@ TEST(Startup, TheLanguageComesFromStartIni) {
         EXPECT_TRUE(QString::fromUtf8(second->readAllStandardError()).contains(QString::fromUtf8(c.warning)))
             << c.name;
     }
+}
+
+TEST(Startup, AnEngineThatRefusesAConfigurationDocumentEndsTheProgramWithCodeOne) {
+    ProgramRun run;
+    QProcessEnvironment env = run.environment();
+    env.insert("VEXMOOR_CONTROL_PATH", qEnvironmentVariable("VEXMOOR_FAKE_CONTROLS"));
+    env.insert("FAKECONTROL_REFUSE", "signtoevent");
+    run.setEnvironmentOverride(env);
+    QProcess *process = run.start();
+    ASSERT_TRUE(process->waitForFinished(20000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << "no crash";
+    EXPECT_EQ(process->exitCode(), 1);
+    const QString log = run.logLines().join("\n");
+    EXPECT_EQ(levelOneRecords(run), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("the engine refused its start-up configuration")) << log.toStdString();
+    EXPECT_TRUE(QDir(run.dataHome() + "/vexmoor/dumps").isEmpty()) << "no crash report";
+}
+
+TEST(Startup, WithoutARuntimeFolderTheLockLivesInAPrivateFolderOfItsOwn) {
+    ProgramRun run;
+    const QString temp = run.root() + "/tmp";
+    const QString folder = temp + QString("/vexmoor-%1").arg(getuid());
+    ASSERT_TRUE(QDir().mkpath(temp));
+    QProcessEnvironment env = run.environment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", temp);
+    run.setEnvironmentOverride(env);
+
+    QProcess *first = run.start();
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return configured(run); }));
+    struct stat info;
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    QProcess *second = run.start();
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(second->readAllStandardError().contains("The program is already running."));
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST(Startup, ALockFolderSomeoneElseCouldHavePlacedIsRefusedAndLogged) {
+    ProgramRun run;
+    const QString temp = run.root() + "/tmp", target = run.root() + "/target";
+    const QString folder = temp + QString("/vexmoor-%1").arg(getuid());
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(target, folder));
+    QProcessEnvironment env = run.environment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", temp);
+    run.setEnvironmentOverride(env);
+
+    QProcess *process = run.start();
+    EXPECT_TRUE(ProgramRun::waitUntil([&] { return configured(run); })) << "it still starts";
+    EXPECT_EQ(process->state(), QProcess::Running);
+    EXPECT_TRUE(QDir(target).isEmpty()) << "no lock file made through the link";
+    const QStringList refused = run.logLines().filter("single-instance lock unavailable");
+    ASSERT_EQ(refused.size(), 1) << run.logLines().join("\n").toStdString();
+    EXPECT_TRUE(refused.at(0).contains(" L1 "));
 }

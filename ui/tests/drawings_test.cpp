@@ -1,4 +1,5 @@
 // Bringing drawings into the engine and noticing which ones it has open.
+#include "logger.h"
 #include "mainwindowfixture.h"
 #include "qhomewidget.h"
 
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <functional>
+#include <vector>
 
 namespace {
 const QString header =
@@ -78,12 +81,13 @@ TEST_F(Drawings, NewExistingDrawingsAreRecordedOnceFromLastToFirst) {
 TEST_F(Drawings, ABadReplyIsSkippedButAFailingCallEndsPolling) {
     // Rides the window's own two-second cycle: a second chain would hide a stop.
     answerList("not XML at all");
-    QTRY_VERIFY_WITH_TIMEOUT(polls() == 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(polls() == 2, 5000); // re-armed after the bad reply
+    // QTRY_ macros report to QTest, not to this test: wait, then check.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() == 2; }, 5000)) << "re-armed after the bad reply";
     EXPECT_TRUE(window->recordedFiles().isEmpty());
 
     control()->setProperty("failing", true);
-    QTRY_VERIFY_WITH_TIMEOUT(polls() == 3, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() == 3; }, 5000));
     control()->setProperty("failing", false);
     QTest::qWait(2600);
     EXPECT_EQ(polls(), 3) << "no cycle after a failing call";
@@ -104,7 +108,8 @@ TEST_F(Drawings, TheHomePageChoiceOpensTheDrawingOrTheEnginesDialogAndClosesIt) 
         window->homePage()->show();
         clearRequests();
         QMetaObject::invokeMethod(window->homePage(), "signal_open_file", Q_ARG(QString, c.choice));
-        QTRY_VERIFY(!window->homePage()->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->homePage()->isVisible(); }))
+            << c.choice.toStdString();
         EXPECT_EQ(requests(), c.sent.isEmpty() ? QStringList() : QStringList{c.sent})
             << c.choice.toStdString();
     }
@@ -116,4 +121,35 @@ TEST_F(Drawings, TheHomePageIsShownAtStartAndClosedByACommandLineDrawing) {
     touch(drawing);
     window->openDefalutFile(drawing);
     EXPECT_FALSE(window->homePage()->isVisible());
+}
+
+TEST_F(Drawings, ARefusedCommandIsLoggedAtTheLineThatSentIt) {
+    const QString drawing = dir.filePath("plan.dxf");
+    touch(drawing);
+    QFile source(qEnvironmentVariable("VEXMOOR_SOURCE_DIR") + "/ui/qmainwidget.cpp");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(source.readAll()).split('\n');
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        QString sentAtLine;
+    } cases[] = {
+        {"load", [&] { window->openDefalutFile(drawing); }, "editor->sendXml(DrawingFiles::loadBody(file))"},
+        {"open dialog", [&] { window->onOpenFile(QString()); }, "doCommand(QStringLiteral(\"Open\"))"},
+    };
+    control()->setProperty("failing", true);
+    for (const auto &c : cases) {
+        std::vector<logger::LogRecord> logged;
+        const logger::Callback saved = logger::m_callback;
+        logger::m_callback = [&](std::shared_ptr<logger::LogRecord> record) { logged.push_back(*record); };
+        c.act();
+        logger::m_callback = saved;
+        ASSERT_EQ(logged.size(), 1u) << c.name;
+        EXPECT_EQ(logged[0].level, 1) << c.name;
+        EXPECT_EQ(logged[0].file, "qmainwidget") << c.name;
+        ASSERT_GT(logged[0].line, 0) << c.name;
+        EXPECT_TRUE(lines.value(logged[0].line - 1).contains(c.sentAtLine))
+            << c.name << ": line " << logged[0].line << " is "
+            << lines.value(logged[0].line - 1).toStdString();
+    }
 }

@@ -123,7 +123,8 @@ protected:
 
 TEST_F(HomePage, IsAFramelessToolWindowWithItsOwnSheets) {
     EXPECT_EQ(home->objectName(), "QHomeWidget");
-    EXPECT_EQ(home->size(), QSize(780, 472));
+    EXPECT_EQ(home->width(), 780);
+    EXPECT_GE(home->height(), 472) << "grown to hold ten rows";
     EXPECT_TRUE(home->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(home->windowType(), Qt::Tool);
     EXPECT_TRUE(home->testAttribute(Qt::WA_TranslucentBackground));

@@ -1,4 +1,5 @@
 #include "mainwindowfixture.h"
+#include "qhomewidget.h"
 #include "scopedenv.h"
 #include "uexception.h"
 
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 
 using MainWindow = MainWindowFixture;
 
@@ -23,6 +25,20 @@ TEST_F(MainWindow, IsFramelessWithItsTitleBarOverTheHostedControl) {
     // The title bar is stacked above the control it overlaps.
     const QObjectList &stack = child<QFrame>("frameMain")->children();
     EXPECT_GT(stack.indexOf(child<QFrame>("frameTitle")), stack.indexOf(child<QAxWidget>("axWidget")));
+}
+
+TEST_F(MainWindow, TheHomePageComesUpInFrontOfTheMainWindowAsItsToolWindow) {
+    QWidget *home = window->homePage();
+    ASSERT_TRUE(home->isVisible()) << "shown while the main window is built";
+    window->show(); // afterwards, as start-up does
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == home; }))
+        << "active: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    EXPECT_EQ(home->windowType(), Qt::Tool);
+    ASSERT_NE(home->windowHandle(), nullptr);
+    EXPECT_EQ(home->windowHandle()->transientParent(), window->windowHandle())
+        << "a window manager keeps it above the main window";
 }
 
 TEST_F(MainWindow, ResizingFitsTitleBarAndControl) {
@@ -56,7 +72,8 @@ TEST_F(MainWindow, CloseIsPostedAndClosesTheEngineFrameFirst) {
 
     QTest::mouseClick(child<QPushButton>("btnClose"), Qt::LeftButton);
     EXPECT_TRUE(window->isVisible()) << "the close runs later, from the queue";
-    QTRY_VERIFY(!window->isVisible());
+    // QTRY_ macros report to QTest, not to this test: wait, then check.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     EXPECT_FALSE(engineFrame.isVisible());
     EXPECT_TRUE(titledFrame.isVisible());
 }

@@ -32,6 +32,20 @@ TEST(PathUtils, RelativePathsStartAtTheCurrentFolder) {
     QDir::setCurrent(saved);
 }
 
+TEST(PathUtils, AnUnreadableCurrentFolderGivesNoAbsoluteForm) {
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    const QString gone = dir.filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone)); // getcwd fails from now on
+    EXPECT_EQ(fullPath("a.dxf"), "");
+    EXPECT_EQ(fullPath(L"图纸/a.dxf"), L"");
+    EXPECT_EQ(parentFolder("x/y"), "");
+    EXPECT_EQ(fullPath("/abs/a.dxf"), "/abs/a.dxf") << "absolute paths need no current folder";
+    QDir::setCurrent(saved);
+}
+
 TEST(PathUtils, TooLongAPathGivesEmptyResults) {
     const std::string longPath = "/" + std::string(5000, 'a');
     EXPECT_EQ(fullPath(longPath), "");

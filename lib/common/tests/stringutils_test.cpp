@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/resource.h>
 
 TEST(StringUtils, Utf8AndWideRoundTrip) {
     const struct {
@@ -34,6 +35,20 @@ TEST(StringUtils, FormatWTakesWideStringsForPercentS) {
     EXPECT_EQ(formatW(L"%hs and %ls", "narrow", L"wide"), L"narrow and wide");
     const std::wstring longPath(5000, L'a');
     EXPECT_EQ(formatW(L"[%s]", longPath.c_str()), L"[" + longPath + L"]");
+}
+
+TEST(StringUtils, FormatWGivesUpEarlyOnAFormatThatCannotSucceed) {
+    struct rusage before;
+    getrusage(RUSAGE_SELF, &before);
+    // Fails for a reason other than size: growing the buffer cannot help.
+    EXPECT_EQ(formatW(L"<load file=\"%hs\"/>", "\xFF\xFE"), L"") << "not a multibyte text";
+    EXPECT_EQ(formatW(L"%d %", 5), L"") << "broken format";
+    struct rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes of peak memory spent";
+
+    EXPECT_EQ(formatW(L"%900000d", 7).size(), 900000u);
+    EXPECT_EQ(formatW(L"%2000000d", 7), L"") << "over the cap of a million characters";
 }
 
 TEST(StringUtils, FloatEqualsNeedsTheToleranceStrictlyAbove) {

@@ -84,6 +84,7 @@ TEST_F(QDatabaseTest, UnpreparableTextThrowsAndFreesTheMutex) {
         for (const auto &[sql, message] : cases) {
             const UException e = failure([&] { call(sql); });
             EXPECT_EQ(e.expression(), prepareCheck);
+            EXPECT_EQ(e.file(), L"qdatabase");
             EXPECT_EQ(e.message(), message);
             EXPECT_TRUE(mutexFree());
         }
@@ -131,6 +132,7 @@ TEST_F(QDatabaseTest, StepFailuresThrowSqliteText) {
         const UException e = failure(c.call);
         EXPECT_EQ(e.expression(), c.expression);
         EXPECT_EQ(e.message(), c.message);
+        EXPECT_EQ(e.file(), L"qdatabase") << "the short name, not the build's path";
         EXPECT_TRUE(mutexFree());
     }
     EXPECT_EQ(count(), 2);

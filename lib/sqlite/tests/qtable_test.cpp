@@ -49,6 +49,7 @@ TEST(QTableTest, AtPastTheEndThrows) {
             FAIL() << index;
         } catch (const UException &e) {
             EXPECT_EQ(e.expression(), L"index < m_data.size()");
+            EXPECT_EQ(e.file(), L"qtable");
             EXPECT_TRUE(e.message().empty());
         }
     }

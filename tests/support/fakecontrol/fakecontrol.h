@@ -9,7 +9,8 @@
 // test asks for. Tests reach it through the host: the dynamic property
 // "requests" lists what arrived, "replies" maps an element name to the
 // reply text, "failing" makes every call fail, and raiseEvent() sends an
-// event.
+// event. A started program is steered through the environment instead:
+// FAKECONTROL_REFUSE names an element whose documents fail.
 class FakeControl : public QWidget, public ICommandInterface {
     Q_OBJECT
 public:
