@@ -89,7 +89,7 @@ TEST_F(EngineTraffic, EachExtraButtonClickEndsInItsAction) {
             EXPECT_TRUE(opened.isEmpty()) << c.caption;
         } else {
             EXPECT_TRUE(requests().isEmpty()) << c.caption;
-            EXPECT_EQ(opened, QList<QUrl>{QCommonMethod::linkFor("morvane_win", "producthome", "")})
+            EXPECT_EQ(opened, QList<QUrl>{QUrl("https://www.morvane.example/")})
                 << c.caption;
         }
     }
