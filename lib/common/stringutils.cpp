@@ -32,6 +32,7 @@ std::wstring widenStringConversions(const wchar_t *format) {
     }
     return out;
 }
+
 // Beyond this a result is a runaway, not a command.
 constexpr std::size_t maxFormatLength = 1 << 20;
 
