@@ -168,16 +168,19 @@ void CadEditorWidget::newDrawing() {
 }
 
 // The tabs close a drawing at once; a changed one is asked about first. Closing
-// the frame (the application quits) offers to save each changed drawing.
+// the frame (the application quits) offers to save each changed drawing; a
+// Cancel, or a save that fails, refuses the close and asks no further.
 void CadEditorWidget::guardClosing() {
     disconnect(m_tabs, SIGNAL(tabCloseRequested(int)), m_tabs, nullptr);
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &CadEditorWidget::closeDrawing);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CadEditorWidget::watchView);
     m_frame->setBeforeClose([this] {
         for (int i = 0; i < m_tabs->count(); ++i) {
-            if (DrawingView *view = m_tabs->view(i))
-                view->confirmClose();
+            DrawingView *view = m_tabs->view(i);
+            if (view && !view->confirmClose())
+                return false;
         }
+        return true;
     });
 }
 
