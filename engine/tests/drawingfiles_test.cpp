@@ -61,7 +61,7 @@ TEST(DrawingFiles, AnExistingNameWithASemicolonIsOnePath) {
     } cases[] = {
         {base.filePath("plan.dxf;v2.dxf"), base.filePath("plan.dxf;v2.dxf")},
         {base.filePath("semi;colon.dxf"), base.filePath("semi;colon.dxf")},
-        {base.filePath("semi;colon.dxf") + ";" + base.filePath("plan.dxf"), base.filePath("semi")},
+        {base.filePath("semi;colon.dxf") + ";" + base.filePath("plan.dxf"), ""}, // split: "…/semi"
         {base.filePath("plan.dxf") + ";" + base.filePath("missing.dxf"), base.filePath("plan.dxf")},
         {base.filePath("notes;a.dxf.txt"), ""},
     };

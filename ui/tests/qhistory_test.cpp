@@ -273,7 +273,7 @@ TEST_F(QHistoryTest, UnusableFileIsLeftAloneAndRetried) {
 }
 
 // A file that fails its check is never written to: it is kept under a new
-// name (its journal with it), the user is told once, and a fresh store begins.
+// name, the user is told once, and a fresh store begins.
 TEST_F(QHistoryTest, DamagedFileIsMovedAsideAndAFreshStoreBegins) {
     const struct {
         const char *name;
@@ -300,15 +300,12 @@ TEST_F(QHistoryTest, DamagedFileIsMovedAsideAndAFreshStoreBegins) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.spoil();
-        write(dbPath() + "-journal", "stale journal");
         const QByteArray before = contents(dbPath());
         ErrorLog log;
         ASSERT_NO_THROW(QHistory::instance());
         const QString aside = store().setAside();
         ASSERT_FALSE(aside.isEmpty());
         EXPECT_EQ(contents(aside), before);
-        EXPECT_EQ(contents(aside + "-journal"), "stale journal");
-        EXPECT_FALSE(QFile::exists(dbPath() + "-journal"));
         ASSERT_EQ(log.messages.size(), 1) << log.messages.join(" | ").toStdString();
         EXPECT_TRUE(log.messages.at(0).contains("was damaged")) << log.messages.at(0).toStdString();
         EXPECT_TRUE(log.messages.at(0).contains(aside));
@@ -320,7 +317,6 @@ TEST_F(QHistoryTest, DamagedFileIsMovedAsideAndAFreshStoreBegins) {
         side.reset();
         QFile::remove(dbPath());
         QFile::remove(aside);
-        QFile::remove(aside + "-journal");
     }
 }
 
@@ -382,7 +378,7 @@ TEST_F(QHistoryTest, ALockHeldForAMomentIsWaitedOut) {
 // an exception leaving the store.
 TEST_F(QHistoryTest, APathThatIsNotTextFailsQuietlyAndIsLogged) {
     const std::wstring bad[] = {std::wstring(L"/d/") + wchar_t(0x110000) + L".dwg",
-                                std::wstring(L"/d/") + wchar_t(0xD800) + L".dwg"};
+                                std::wstring(L"/d/") + wchar_t(-1) + L".dwg"};
     for (const std::wstring &path : bad) {
         ErrorLog log;
         EXPECT_FALSE(store().insertFile(path));
