@@ -82,8 +82,9 @@ int CWinApp::runMainWindow() {
     }
     InstanceChannel channel(instanceName);
     if (!channel.listen())
-        logger::log(1, "cwinapp", __LINE__, L"later starts cannot hand over drawings: no socket at " +
-                                                InstanceChannel::socketPath(instanceName).toStdWString());
+        logger::log(1, "cwinapp", __LINE__,
+                    L"later starts cannot hand over drawings: no socket at " +
+                        InstanceChannel::socketPath(instanceName).toStdWString());
     QMainWidget window;
     centreWindow(&window);
     window.show();
@@ -99,7 +100,8 @@ int CWinApp::runMainWindow() {
 void CWinApp::handToRunningInstance(const QString &argument) {
     const QString text = DrawingFiles::absoluteArgument(argument, QDir::current());
     if (!InstanceChannel::send(instanceName, text))
-        logger::log(1, "cwinapp", __LINE__, L"the running instance did not take the drawing: " + text.toStdWString());
+        logger::log(1, "cwinapp", __LINE__,
+                    L"the running instance did not take the drawing: " + text.toStdWString());
 }
 
 // An empty text only brings the window to the front.

@@ -15,8 +15,8 @@
 #include "qhomewidget.h"
 #include "qmsgbox.h"
 #include "quser.h"
-#include "replyerrors.h"
 #include "qvexmoor.h"
+#include "replyerrors.h"
 #include "uexception.h"
 #include "uihelper.h"
 #include "windowcontrol.h"
@@ -488,7 +488,8 @@ QStringList QMainWidget::askEngine(const std::function<std::wstring()> &request)
 void QMainWidget::reportOpenFailures(const QStringList &reasons, const QString &path) {
     if (reasons.isEmpty())
         return;
-    QString text = tr("The drawing could not be opened.") + QLatin1Char('\n') + reasons.join(QLatin1Char('\n'));
+    QString text =
+        tr("The drawing could not be opened.") + QLatin1Char('\n') + reasons.join(QLatin1Char('\n'));
     if (path.contains(QChar::ReplacementCharacter))
         text += QLatin1Char('\n') + tr("Its name holds bytes that are not valid UTF-8.");
     logger::log(1, "qmainwidget", __LINE__, text.toStdWString());

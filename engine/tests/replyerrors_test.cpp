@@ -12,12 +12,14 @@ TEST(ReplyErrors, ReadsTheMessageOfEveryErrorElement) {
     } cases[] = {
         {"a loaded drawing", head + L"<load file=\"/d/a.dxf\"><Result index=\"0\"/></load>" + foot, {}},
         {"a failed load",
-         head + L"<error element=\"load\" message=\"File not found: /d/&quot;x&quot;.dxf\" file=\"/d/x.dxf\"/>" +
+         head +
+             L"<error element=\"load\" message=\"File not found: /d/&quot;x&quot;.dxf\" file=\"/d/x.dxf\"/>" +
              foot,
          {"File not found: /d/\"x\".dxf"}},
         {"Open with two failures",
-         head + L"<command text=\"Open\"><Result/></command><error element=\"command\" message=\"a\"/>"
-                L"<error element=\"command\" message=\"图纸\"/>" +
+         head +
+             L"<command text=\"Open\"><Result/></command><error element=\"command\" message=\"a\"/>"
+             L"<error element=\"command\" message=\"图纸\"/>" +
              foot,
          {"a", QString::fromUtf8("图纸")}},
         {"nested", L"<a><b><error message=\"deep\"/></b></a>", {"deep"}},

@@ -101,7 +101,8 @@ TEST(Startup, ASecondStartHandsItsDrawingToTheRunningInstance) {
     EXPECT_EQ(first->state(), QProcess::Running);
     const QFileInfo socket(run.root() + "/runtime/VEXMOOR_1_1.socket");
     EXPECT_TRUE(socket.exists());
-    EXPECT_EQ(socket.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+    EXPECT_EQ(socket.permissions() &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
 }
 

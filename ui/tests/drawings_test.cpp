@@ -1,9 +1,9 @@
 // Bringing drawings into the engine and noticing which ones it has open.
-#include "mainwindowfixture.h"
+#include "cglobal.h"
 #include "drawingpoll.h"
 #include "logger.h"
+#include "mainwindowfixture.h"
 #include "qdatabase.h"
-#include "cglobal.h"
 #include "qhomewidget.h"
 
 #include <QDir>
@@ -149,20 +149,40 @@ TEST_F(Drawings, AFailedOpenIsReportedFromEveryWay) {
         bool failing;
         QStringList reasons;
     } cases[] = {
-        {"not a drawing", [&] { window->openDefalutFile("/x/manual.pdf"); }, {}, false,
+        {"not a drawing",
+         [&] { window->openDefalutFile("/x/manual.pdf"); },
+         {},
+         false,
          {"/x/manual.pdf is not a DWG or DXF drawing."}},
-        {"an empty folder", [&] { window->openDefalutFile(dir.path()); }, {}, false,
+        {"an empty folder",
+         [&] { window->openDefalutFile(dir.path()); },
+         {},
+         false,
          {"The folder " + dir.path() + " holds no files."}},
-        {"refused by the engine", [&] { window->openDefalutFile("/x/damaged.dxf"); }, {{"load", engineError}},
-         false, {"damaged DXF (bad group code)"}},
-        {"the home page's recent file", [&] { window->onOpenFile("/x/damaged.dxf"); }, {{"load", engineError}},
-         false, {"damaged DXF (bad group code)"}},
-        {"the engine's open dialog", [&] { window->onOpenFile(""); }, {{"command", openError}}, false,
+        {"refused by the engine",
+         [&] { window->openDefalutFile("/x/damaged.dxf"); },
+         {{"load", engineError}},
+         false,
+         {"damaged DXF (bad group code)"}},
+        {"the home page's recent file",
+         [&] { window->onOpenFile("/x/damaged.dxf"); },
+         {{"load", engineError}},
+         false,
+         {"damaged DXF (bad group code)"}},
+        {"the engine's open dialog",
+         [&] { window->onOpenFile(""); },
+         {{"command", openError}},
+         false,
          {"File not found: /g/one.dxf", "File not found: /g/two.dxf"}},
-        {"a name that is not UTF-8", [&] { window->openDefalutFile(QString::fromUtf8("/x/\xff.dxf")); },
-         {{"load", engineError}}, false,
+        {"a name that is not UTF-8",
+         [&] { window->openDefalutFile(QString::fromUtf8("/x/\xff.dxf")); },
+         {{"load", engineError}},
+         false,
          {"damaged DXF (bad group code)", "Its name holds bytes that are not valid UTF-8."}},
-        {"an engine that does not answer", [&] { window->openDefalutFile("/x/a.dxf"); }, {}, true,
+        {"an engine that does not answer",
+         [&] { window->openDefalutFile("/x/a.dxf"); },
+         {},
+         true,
          {"The CAD engine did not answer."}},
     };
     for (const auto &c : cases) {
@@ -171,7 +191,8 @@ TEST_F(Drawings, AFailedOpenIsReportedFromEveryWay) {
         ErrorLog log;
         c.open();
         const QString expected = "The drawing could not be opened.\n" + c.reasons.join('\n');
-        EXPECT_TRUE(log.messages.contains(expected)) << c.name << ": " << log.messages.join(" | ").toStdString();
+        EXPECT_TRUE(log.messages.contains(expected))
+            << c.name << ": " << log.messages.join(" | ").toStdString();
     }
     control()->setProperty("failing", false);
 }
@@ -179,7 +200,8 @@ TEST_F(Drawings, AFailedOpenIsReportedFromEveryWay) {
 TEST_F(Drawings, ALoadedDrawingIsNotReported) {
     const QString drawing = dir.filePath("plan.dxf");
     touch(drawing);
-    control()->setProperty("replies", QVariantMap{{"load", header + "<load file=\"x\"><Result/></load>" + footer}});
+    control()->setProperty("replies",
+                           QVariantMap{{"load", header + "<load file=\"x\"><Result/></load>" + footer}});
     ErrorLog log;
     window->openDefalutFile(drawing);
     window->onOpenFile("");
@@ -218,5 +240,6 @@ TEST_F(Drawings, RecordingAKnownDrawingUpdatesItsRow) {
     side.exec(L"update history set ctime=5 where filePath=?", {path});
     window->recordHistory(drawing);
     EXPECT_EQ(side.queryInt(L"select count(*) from history where filePath=?", {path}), 1);
-    EXPECT_GT(side.query(L"select ctime from history where filePath=?", {path}).at(0)[L"ctime"].asDouble(), 5.0);
+    EXPECT_GT(side.query(L"select ctime from history where filePath=?", {path}).at(0)[L"ctime"].asDouble(),
+              5.0);
 }

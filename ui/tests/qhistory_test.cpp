@@ -9,9 +9,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace {
 QByteArray contents(const QString &path) {
