@@ -2,6 +2,8 @@
 
 #include "cglobal.h"
 #include "comerror.h"
+#include "drawingfiles.h"
+#include "instancechannel.h"
 #include "instancelock.h"
 #include "logger.h"
 #include "messagefilter.h"
@@ -14,10 +16,15 @@
 #include "uihelper.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextCodec>
 #include <json/json.h>
 
 Q_DECLARE_METATYPE(Json::Value)
+
+namespace {
+const wchar_t *const instanceName = L"VEXMOOR_1_1";
+} // namespace
 
 CWinApp::CWinApp(int &argc, char **argv)
     : application(argc, argv),
@@ -80,17 +87,43 @@ int CWinApp::run() {
 }
 
 int CWinApp::runMainWindow() {
-    if (isAlreadyRunning(L"VEXMOOR_1_1")) {
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString argument = arguments.size() > 1 ? arguments.at(1) : QString();
+    if (isAlreadyRunning(instanceName)) {
+        handToRunningInstance(argument);
         QMsgBox::showWarning(QObject::tr("软件已启动，请勿重复运行！"), 1);
         return 0;
     }
+    InstanceChannel channel(instanceName);
+    if (!channel.listen())
+        logger::log(1, "cwinapp", __LINE__,
+                    L"later starts cannot hand over drawings: no socket at " +
+                        InstanceChannel::socketPath(instanceName).toStdWString());
     QMainWidget window;
     centreWindow(&window);
     window.show();
-    const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1)
-        window.openDefalutFile(arguments.at(1));
+        window.openDefalutFile(argument);
+    channel.setReceiver([&window](const QString &text) { openFromAnotherStart(window, text); });
     const int result = QApplication::exec();
     application.rethrowPending();
     return result;
+}
+
+// Relative paths mean this process's folder, which the running one does not share.
+void CWinApp::handToRunningInstance(const QString &argument) {
+    const QString text = DrawingFiles::absoluteArgument(argument, QDir::current());
+    if (!InstanceChannel::send(instanceName, text))
+        logger::log(1, "cwinapp", __LINE__,
+                    L"the running instance did not take the drawing: " + text.toStdWString());
+}
+
+// An empty text only brings the window to the front.
+void CWinApp::openFromAnotherStart(QMainWidget &window, const QString &text) {
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (!text.isEmpty())
+        window.openDefalutFile(text);
 }

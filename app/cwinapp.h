@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class QMainWidget;
+
 // Owns what lives for the whole process (the application, the translator,
 // the settings) and brings the system up and down in a fixed order.
 class CWinApp {
@@ -17,10 +19,13 @@ public:
     int run();
 
     static bool isAlreadyRunning(const std::wstring &name);
+    // What a later start hands over: open that drawing and come to the front.
+    static void openFromAnotherStart(QMainWidget &window, const QString &text);
 
 private:
     void loadTranslator();
     int runMainWindow();
+    static void handToRunningInstance(const QString &argument);
 
     GuardedApplication application;
     std::unique_ptr<QTranslator> translator;

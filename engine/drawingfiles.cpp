@@ -2,24 +2,57 @@
 
 #include "stringutils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-QString DrawingFiles::fileToLoad(const QString &argument) {
-    QStringList paths = argument.split(QLatin1Char(';'));
-    const QFileInfo first(paths.first());
+namespace {
+QString say(const char *text) {
+    return QCoreApplication::translate("DrawingFiles", text);
+}
+
+bool isDrawing(const QString &path) {
+    return path.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".dxf"), Qt::CaseInsensitive);
+}
+} // namespace
+
+// A ";" is a legal character of a file name: the whole text wins when it names something.
+QStringList DrawingFiles::paths(const QString &argument, const QDir &base) {
+    if (!argument.isEmpty() && QFileInfo::exists(base.absoluteFilePath(argument)))
+        return {argument};
+    return argument.split(QLatin1Char(';'));
+}
+
+QString DrawingFiles::fileToLoad(const QString &argument, QString *problem) {
+    QStringList list = paths(argument, QDir::current());
+    const QFileInfo first(list.first());
     if (first.isDir()) {
         const QDir folder(first.absoluteFilePath());
-        paths.clear();
+        list.clear();
         for (const QFileInfo &file : folder.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-            paths << file.absoluteFilePath();
+            list << file.absoluteFilePath();
+        if (list.isEmpty() && problem)
+            *problem = say("The folder %1 holds no files.").arg(first.filePath());
     }
-    if (paths.isEmpty())
+    if (list.isEmpty())
         return QString();
-    const QString &candidate = paths.first();
-    const bool drawing = candidate.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive) ||
-                         candidate.endsWith(QLatin1String(".dxf"), Qt::CaseInsensitive);
-    return drawing ? candidate : QString();
+    const QString &candidate = list.first();
+    if (isDrawing(candidate))
+        return candidate;
+    if (problem)
+        *problem = candidate.isEmpty() ? say("No file was named.")
+                                       : say("%1 is not a DWG or DXF drawing.").arg(candidate);
+    return QString();
+}
+
+QString DrawingFiles::absoluteArgument(const QString &argument, const QDir &base) {
+    QStringList list = paths(argument, base);
+    for (QString &path : list) {
+        if (!path.isEmpty())
+            path = base.absoluteFilePath(path);
+    }
+    return list.join(QLatin1Char(';'));
 }
 
 QString DrawingFiles::escapeAttribute(const QString &text) {

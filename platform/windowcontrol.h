@@ -15,6 +15,7 @@ public:
     // property "windowClassName") and title are exactly these, or nullptr.
     static QWidget *findTopLevel(const QString &windowClass, const QString &title);
 
-    // Closes the window now and returns when its close has run.
+    // Closes the window now and returns when its close has run: false when
+    // the window refused to close (it ignored its close event).
     static bool closeNow(QWidget *window);
 };

@@ -3,14 +3,20 @@
 #include "qdatabase.h"
 #include "qtable.h"
 
+#include <QString>
 #include <memory>
 #include <string>
 
 // The recently opened drawings, kept in history.db of the app data folder.
-// One store per process, created on first use. The store never deletes or
-// rewrites a history.db it cannot use; it only fails.
+// One store per process, created on first use. A history.db that fails its
+// check (not a database, or damaged pages) is never written to: it is moved
+// aside under a new name, the user is told, and a fresh store begins. One
+// that cannot be reached (a folder, a lock held too long) is left alone.
 class QHistory {
 public:
+    // How long a statement waits for another process's lock.
+    static const int busyTimeoutMs = 3000;
+
     // Creates the store when the owner is empty. Throws UException when the
     // database cannot be used; the owner then stays empty, so the next call
     // tries again.
@@ -21,7 +27,7 @@ public:
 
     QHistory();
 
-    // These four answer false when the database failed.
+    // These four answer false when the database failed; the failure is logged.
     bool insertFile(const std::wstring &path);
     bool containsFile(const std::wstring &path);
     bool updateFile(const std::wstring &path);
@@ -31,8 +37,17 @@ public:
     // May throw UException.
     void clearFiles();
 
-private:
-    bool tryExec(const std::wstring &sql, const std::vector<Json::Value> &params);
+    // Where a damaged history.db was moved this run; empty when none was.
+    const QString &setAside() const { return m_setAside; }
 
+private:
+    std::unique_ptr<QDatabase> openDatabase();
+    bool passesCheck(QDatabase &database);
+    void moveAside();
+    template <typename Call> bool tryCall(const char *what, Call call);
+    void logFailure(const char *what, const std::wstring &reason) const;
+
+    QString m_path;
+    QString m_setAside;
     std::unique_ptr<QDatabase> m_database;
 };

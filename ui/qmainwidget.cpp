@@ -4,7 +4,7 @@
 #include "comerror.h"
 #include "commandinterface.h"
 #include "drawingfiles.h"
-#include "drawinglistparser.h"
+#include "drawingpoll.h"
 #include "enginedatafolder.h"
 #include "eventparser.h"
 #include "logger.h"
@@ -13,8 +13,10 @@
 #include "qcommonmethod.h"
 #include "qhistory.h"
 #include "qhomewidget.h"
+#include "qmsgbox.h"
 #include "quser.h"
 #include "qvexmoor.h"
+#include "replyerrors.h"
 #include "uexception.h"
 #include "uihelper.h"
 #include "windowcontrol.h"
@@ -48,7 +50,7 @@ QMainWidget::QMainWidget(QWidget *parent) : QWidget(parent), userHelp(this, null
 }
 
 QMainWidget::~QMainWidget() {
-    closing = true;
+    poll->stop();
 }
 
 void QMainWidget::initForm() {
@@ -67,13 +69,15 @@ void QMainWidget::initForm() {
         "Microsoft YaHei;color:black;padding-left: 24px;padding-bottom: 2px;}"));
     ui.frameTitle->raise();
     home = std::make_unique<QHomeWidget>(this);
+    poll = std::make_unique<DrawingPoll>([this] { return editor->sendXml(L"<getdrawingslist/>"); },
+                                         [this](const QString &path) { recordHistory(path); });
     initSettings();
     initControl();
     initMenu();
     connectSignals();
     watchMouse();
     userHelp.preLogin();
-    QTimer::singleShot(2000, this, &QMainWidget::onFilesChanged);
+    poll->arm();
     splash->close();
     home->show();
 }
@@ -137,6 +141,7 @@ void QMainWidget::connectSignals() {
     // Queued: the home page closes itself before it reports the choice.
     connect(home.get(), SIGNAL(signal_open_file(const QString &)), this, SLOT(onOpenFile(const QString &)),
             Qt::QueuedConnection);
+    connect(&poll->timer(), &QTimer::timeout, this, &QMainWidget::onFilesChanged);
 }
 
 void QMainWidget::watchMouse() {
@@ -263,12 +268,19 @@ bool QMainWidget::eventFilter(QObject *watched, QEvent *event) {
     if (watched == ui.frameUser)
         accountPanelStep(event);
     mouseStep(watched, event);
-    if (event->type() == QEvent::Close) {
-        // The engine's floating tools go first, so their work ends cleanly.
-        if (QWidget *frame = WindowControl::findTopLevel(QStringLiteral("TFrameWindow"), QStringLiteral("")))
-            WindowControl::closeNow(frame);
+    if (event->type() == QEvent::Close && !engineAgreesToClose()) {
+        // The user cancelled the engine's question about unsaved drawings.
+        event->ignore();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The engine's floating tools go first, so their work ends cleanly; the
+// engine may refuse, to keep a changed drawing open.
+bool QMainWidget::engineAgreesToClose() {
+    QWidget *frame = WindowControl::findTopLevel(QStringLiteral("TFrameWindow"), QStringLiteral(""));
+    return !frame || WindowControl::closeNow(frame);
 }
 
 void QMainWidget::mouseStep(QObject *watched, QEvent *event) {
@@ -438,10 +450,13 @@ void QMainWidget::onLinkZedorivov() {
 // --- drawings -----------------------------------------------------------------
 
 void QMainWidget::openDefalutFile(const QString &paths) {
-    const QString file = DrawingFiles::fileToLoad(paths);
-    if (file.isEmpty())
+    QString problem;
+    const QString file = DrawingFiles::fileToLoad(paths, &problem);
+    if (file.isEmpty()) {
+        reportOpenFailures({problem}, paths);
         return;
-    logEngineFailure(__LINE__, [&] { editor->sendXml(DrawingFiles::loadBody(file)); });
+    }
+    reportOpenFailures(askEngine(__LINE__, [&] { return editor->sendXml(DrawingFiles::loadBody(file)); }), file);
     closeHome();
 }
 
@@ -452,46 +467,37 @@ void QMainWidget::closeHome() {
 
 void QMainWidget::onOpenFile(const QString &filePath) {
     if (filePath.isEmpty())
-        logEngineFailure(__LINE__, [&] { editor->doCommand(QStringLiteral("Open")); });
+        reportOpenFailures(askEngine(__LINE__, [&] { return editor->doCommand(QStringLiteral("Open")); }), QString());
     else
         openDefalutFile(filePath);
     closeHome();
 }
 
-void QMainWidget::onFilesChanged() {
-    if (closing)
-        return;
+// The engine's errors in its reply, or the failed call itself.
+QStringList QMainWidget::askEngine(int line, const std::function<std::wstring()> &request) {
     try {
-        pollOnce();
-    } catch (const std::exception &error) {
-        // A broken engine would fail every two seconds: stop polling instead.
-        logger::log(1, "qmainwidget", __LINE__,
-                    L"drawing-list poll stopped: " + QString::fromUtf8(error.what()).toStdWString());
-        return;
-    }
-    if (!closing)
-        QTimer::singleShot(2000, this, &QMainWidget::onFilesChanged);
-}
-
-void QMainWidget::pollOnce() {
-    const std::wstring reply = editor->sendXml(L"<getdrawingslist/>");
-    const auto files = DrawingListParser::files(QString::fromStdWString(reply).toStdString());
-    if (!files)
-        return;
-    for (auto it = files->rbegin(); it != files->rend() && !closing; ++it) {
-        const QString path = QString::fromStdString(*it);
-        if (!pathExists(path.toStdWString()) || knownFiles.contains(path))
-            continue;
-        rememberAndRecord(path);
+        return ReplyErrors::messages(request());
+    } catch (const ComError &error) {
+        logger::log(1, "qmainwidget", line, QString::fromUtf8(error.what()).toStdWString());
+        return {tr("The CAD engine did not answer.")};
     }
 }
 
-void QMainWidget::rememberAndRecord(const QString &path) {
-    {
-        std::lock_guard<std::mutex> lock(fileTableMutex);
-        knownFiles.insert(path, path);
-    }
-    recordHistory(path);
+// The engine only notes a failed open in its command-line panel, which may
+// be hidden: the user is told here (logged instead when nobody is there).
+void QMainWidget::reportOpenFailures(const QStringList &reasons, const QString &path) {
+    if (reasons.isEmpty())
+        return;
+    QString text =
+        tr("The drawing could not be opened.") + QLatin1Char('\n') + reasons.join(QLatin1Char('\n'));
+    if (path.contains(QChar::ReplacementCharacter))
+        text += QLatin1Char('\n') + tr("Its name holds bytes that are not valid UTF-8.");
+    logger::log(1, "qmainwidget", __LINE__, text.toStdWString());
+    QMsgBox::showWarning(text, 1, this);
+}
+
+void QMainWidget::onFilesChanged() {
+    poll->cycle();
 }
 
 void QMainWidget::recordHistory(const QString &path) {

@@ -3,13 +3,13 @@
 #include "quserhelp.h"
 #include "ui_qmainwidget.h"
 
-#include <QMap>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
+class DrawingPoll;
 class QAppStartWidget;
 class QHomeWidget;
 class QMenu;
@@ -62,14 +62,15 @@ private:
     void initMenu();
     void connectSignals();
     void watchMouse();
-    void pollOnce();
-    void rememberAndRecord(const QString &path);
+    bool engineAgreesToClose();
     void mouseStep(QObject *watched, QEvent *event);
     void hitTestBorder();
     void dragStep();
     void toggleMaximized();
     void accountPanelStep(QEvent *event);
     void closeHome();
+    QStringList askEngine(int line, const std::function<std::wstring()> &request);
+    void reportOpenFailures(const QStringList &reasons, const QString &path);
     void scheduleTitleBarRefresh();
     int titleBottom() const;
     QPoint belowCentreOf(const QWidget *widget) const;
@@ -81,6 +82,7 @@ public:
     QPoint menuPosition() const;
     QMenu *titleMenu() const { return menu.get(); }
     QHomeWidget *homePage() const { return home.get(); }
+    const DrawingPoll *drawingPoll() const { return poll.get(); }
     void refreshTitleBar();
 
 private:
@@ -92,9 +94,8 @@ private:
     std::unique_ptr<QMenu> menu;
     std::unique_ptr<QHomeWidget> home;
     std::unique_ptr<QAppStartWidget> splash;
-    QMap<QString, QString> knownFiles;
-    std::mutex fileTableMutex;
-    bool closing = false;
+    // Holds the table of drawings already seen; stopped first in the destructor.
+    std::unique_ptr<DrawingPoll> poll;
     QUserHelp userHelp;
     QStringList recorded;
 };

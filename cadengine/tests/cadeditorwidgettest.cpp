@@ -1,4 +1,5 @@
 #include "ui/cadeditorwidget.h"
+#include "tools/prompt.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
@@ -266,4 +267,34 @@ TEST(CadEditorWidget, CommandFromAnotherThreadRunsOnTheWidgetsThread) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(editor.language(), "Chinese");
     EXPECT_EQ(firstResult(QString::fromStdU16String(reply)), "command");
+}
+
+// A failed open the user started in the engine is said to the user; the same
+// failure asked for by the host comes back in the reply only.
+TEST(CadEditorWidget, AFailedOpenFromTheRibbonIsToldAndFromTheHostIsAnswered) {
+    CadEditorWidget editor;
+    QStringList told;
+    Prompt::setAnswerer([&](const QString &text, QMessageBox::StandardButtons) {
+        told << text;
+        return QMessageBox::Ok;
+    });
+    OpenDialog::setNextChoice({"/nowhere/missing.dxf"});
+    editor.runCommand("Open");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.at(0).startsWith("The drawing could not be opened.\n")) << told.at(0).toStdString();
+    EXPECT_TRUE(told.at(0).contains("/nowhere/missing.dxf")) << told.at(0).toStdString();
+
+    OpenDialog::setNextChoice({"/nowhere/missing.dxf"});
+    const QString reply = send(editor, "<command text=\"Open\"/>");
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(reply.contains("<error ")) << reply.toStdString();
+
+    const QString drawing = [] {
+        static QTemporaryDir dir;
+        return write(dir, "fine.dxf");
+    }();
+    OpenDialog::setNextChoice({drawing});
+    editor.runCommand("open");
+    EXPECT_EQ(told.size(), 1) << "a drawing that opens is not reported";
+    Prompt::setAnswerer(nullptr);
 }

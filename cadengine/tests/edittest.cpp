@@ -1,6 +1,7 @@
 #include "core/dxfreader.h"
 #include "edit/drawingeditor.h"
 #include "toolfixtures.h"
+#include "tools/batchconvertwindow.h"
 #include "tools/batchprintwindow.h"
 #include "tools/prompt.h"
 #include "tools/toolframe.h"
@@ -219,6 +220,44 @@ TEST(Editing, WithNobodyToAskAChangedDrawingClosesUnsaved) {
     emit editor.tabs()->tabCloseRequested(0);
     EXPECT_EQ(editor.tabs()->count(), 0);
     EXPECT_EQ(reread(path).blocks()[0].entities.size(), 5);
+}
+
+// Quitting closes the engine's frame, which asks about each changed drawing;
+// a Cancel refuses the close and keeps every drawing and tool open.
+TEST(Editing, QuittingWithChangedDrawingsCanBeCancelled) {
+    using B = QMessageBox;
+    const struct {
+        const char *name;
+        QVector<B::StandardButton> answers;
+        bool closes;
+        int asked;
+    } cases[] = {
+        {"cancel at the first", {B::Cancel}, false, 1},
+        {"discard, then cancel", {B::Discard, B::Cancel}, false, 2},
+        {"discard both", {B::Discard, B::Discard}, true, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        CadEditorWidget editor;
+        for (const char *name : {"a.dxf", "b.dxf"}) {
+            DrawingInfo info;
+            QString error;
+            ASSERT_TRUE(editor.load(write(dir.path(), name, editable()), info, error));
+            editor.tabs()->currentView()->editor()->selectAt({50, 100}, 1);
+            editor.tabs()->currentView()->deleteSelection();
+        }
+        QWidget *tool = editor.showBatchConversion();
+        int asked = 0;
+        Prompt::setAnswerer([&](const QString &, B::StandardButtons) { return c.answers.value(asked++); });
+        const bool closed = editor.frameWindow()->close();
+        Prompt::setAnswerer(nullptr);
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(tool->isVisible(), !c.closes);
+        EXPECT_EQ(editor.tabs()->count(), 2);
+        EXPECT_TRUE(editor.tabs()->view(0)->isModified());
+    }
 }
 
 TEST(Editing, TheRibbonButtonsEdit) {

@@ -45,8 +45,10 @@ QList<QWidget *> ToolFrame::toolWindows() const {
 }
 
 void ToolFrame::closeEvent(QCloseEvent *event) {
-    if (m_beforeClose)
-        m_beforeClose();
+    if (m_beforeClose && !m_beforeClose()) {
+        event->ignore();
+        return;
+    }
     for (QWidget *window : toolWindows())
         window->close();
     event->accept();

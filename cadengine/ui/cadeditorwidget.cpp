@@ -168,16 +168,19 @@ void CadEditorWidget::newDrawing() {
 }
 
 // The tabs close a drawing at once; a changed one is asked about first. Closing
-// the frame (the application quits) offers to save each changed drawing.
+// the frame (the application quits) offers to save each changed drawing; a
+// Cancel, or a save that fails, refuses the close and asks no further.
 void CadEditorWidget::guardClosing() {
     disconnect(m_tabs, SIGNAL(tabCloseRequested(int)), m_tabs, nullptr);
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &CadEditorWidget::closeDrawing);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CadEditorWidget::watchView);
     m_frame->setBeforeClose([this] {
         for (int i = 0; i < m_tabs->count(); ++i) {
-            if (DrawingView *view = m_tabs->view(i))
-                view->confirmClose();
+            DrawingView *view = m_tabs->view(i);
+            if (view && !view->confirmClose())
+                return false;
         }
+        return true;
     });
 }
 
@@ -207,7 +210,20 @@ void CadEditorWidget::showTitle() {
 }
 
 void CadEditorWidget::runCommand(const QString &line) {
-    m_runner.run(line);
+    const CommandOutcome outcome = m_runner.run(line);
+    const QString name = line.trimmed().section(QLatin1Char(' '), 0, 0);
+    if (!outcome.ok && name.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0)
+        tellOpenFailure(outcome.message);
+}
+
+// An open the user started here (ribbon, command line) has no host to report
+// to, and the command-line panel may be hidden: say it. A host's request
+// gets the failure in its reply instead.
+void CadEditorWidget::tellOpenFailure(const QString &reason) {
+    const QString text = tr("The drawing could not be opened.") + QLatin1Char('\n') + reason;
+    if (Prompt::isUnattended())
+        std::fprintf(stderr, "cadengine: %s\n", text.toUtf8().constData());
+    Prompt::ask(this, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void CadEditorWidget::raiseLayoutChange(int index, const QString &name) {

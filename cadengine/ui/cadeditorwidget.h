@@ -83,6 +83,7 @@ private:
     void closeDrawing(int index);
     void watchView(int index);
     void showTitle();
+    void tellOpenFailure(const QString &reason);
 
     TraceFile m_trace;
     EventChannel m_events;

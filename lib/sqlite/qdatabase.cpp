@@ -85,6 +85,14 @@ std::string QDatabase::lastError() const {
     return text ? std::string(text) : std::string();
 }
 
+int QDatabase::lastErrorCode() const {
+    return sqlite3_errcode(m_db) & 0xFF;
+}
+
+void QDatabase::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
+
 void QDatabase::bind(sqlite3_stmt *stmt, const std::vector<Json::Value> &params) {
     for (std::size_t i = 0; i < params.size(); ++i) {
         const Json::Value &value = params[i];

@@ -31,6 +31,10 @@ public:
     // Column 0 of the first row; 0 when there is no row or the step failed.
     int queryInt(const std::wstring &sql, const std::vector<Json::Value> &params);
     std::string lastError() const;
+    // SQLite's (primary) result code of the last failure on this connection.
+    int lastErrorCode() const;
+    // How long a statement waits for another connection's lock before it fails.
+    void setBusyTimeout(int milliseconds);
 
     // Held by every statement call; re-entrant for the owning thread.
     std::recursive_mutex &mutex() { return m_mutex; }

@@ -80,6 +80,50 @@ TEST(Startup, ASecondInstanceWarnsAndExitsWithZeroUntilTheFirstEnds) {
     EXPECT_EQ(third->state(), QProcess::Running);
 }
 
+// A later start hands its drawing (relative to its own folder) to the
+// running instance, which opens and records it; the later start still warns
+// and ends with code 0.
+TEST(Startup, ASecondStartHandsItsDrawingToTheRunningInstance) {
+    ProgramRun run;
+    QProcess *first = run.start();
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return configured(run); }))
+        << first->readAllStandardError().constData();
+    QDir(run.root()).mkdir("sub");
+    const QString drawing = QDir(run.root()).filePath("sub/plan;v2.dxf");
+    writeDrawing(drawing);
+
+    QProcess *second = run.start({"sub/plan;v2.dxf"});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(second->readAllStandardError().contains("The program is already running."));
+    const QString load = QStringLiteral("<load file=\"%1\"/>").arg(drawing);
+    EXPECT_TRUE(ProgramRun::waitUntil([&] { return !run.traced("request").filter(load).isEmpty(); }))
+        << run.traced("request").filter("<load").join("\n").toStdString();
+    EXPECT_TRUE(ProgramRun::waitUntil([&] { return historyPaths(run).contains(drawing); }, 8000));
+    EXPECT_EQ(first->state(), QProcess::Running);
+    const QFileInfo socket(run.root() + "/runtime/VEXMOOR_1_1.socket");
+    EXPECT_TRUE(socket.exists());
+    EXPECT_EQ(socket.permissions() &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+}
+
+// A start-up drawing that cannot be opened is not passed over in silence.
+TEST(Startup, ADrawingThatCannotBeOpenedIsReported) {
+    ProgramRun run;
+    const QString missing = QDir(run.root()).filePath("missing.dxf");
+    QProcess *first = run.start({missing});
+    const auto logged = [&](const QString &text) { return run.logLines().join("\n").contains(text); };
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return logged("could not be opened"); }))
+        << run.logLines().join("\n").toStdString() << first->readAllStandardError().constData();
+    EXPECT_TRUE(logged("File not found: " + missing)) << run.logLines().join("\n").toStdString();
+    // And a name that is no drawing at all, handed over by a second start.
+    QProcess *second = run.start({QDir(run.root()).filePath("manual.pdf")});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_TRUE(ProgramRun::waitUntil([&] { return logged("manual.pdf is not a DWG"); }))
+        << run.logLines().join("\n").toStdString();
+}
+
 TEST(Startup, TheEngineGetsItsDataFolderAndTheFifteenConfigurationDocuments) {
     ProgramRun run;
     run.start();

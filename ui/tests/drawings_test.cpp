@@ -1,6 +1,9 @@
 // Bringing drawings into the engine and noticing which ones it has open.
+#include "cglobal.h"
+#include "drawingpoll.h"
 #include "logger.h"
 #include "mainwindowfixture.h"
+#include "qdatabase.h"
 #include "qhomewidget.h"
 
 #include <QDir>
@@ -27,6 +30,19 @@ QString drawingList(const QStringList &files) {
     return header + "<getdrawingslist><Result><Drawings>" + list + "</Drawings></Result></getdrawingslist>" +
            footer;
 }
+
+// The error records logged while it lives.
+struct ErrorLog {
+    ErrorLog() : saved(logger::m_callback) {
+        logger::m_callback = [this](std::shared_ptr<logger::LogRecord> record) {
+            if (record->level == 1)
+                messages << QString::fromStdWString(record->message);
+        };
+    }
+    ~ErrorLog() { logger::m_callback = saved; }
+    QStringList messages;
+    logger::Callback saved;
+};
 } // namespace
 
 class Drawings : public MainWindowFixture {
@@ -144,7 +160,8 @@ TEST_F(Drawings, ARefusedCommandIsLoggedAtTheLineThatSentIt) {
         logger::m_callback = [&](std::shared_ptr<logger::LogRecord> record) { logged.push_back(*record); };
         c.act();
         logger::m_callback = saved;
-        ASSERT_EQ(logged.size(), 1u) << c.name;
+        // The refusal first, at the sending line; then the user is told.
+        ASSERT_GE(logged.size(), 1u) << c.name;
         EXPECT_EQ(logged[0].level, 1) << c.name;
         EXPECT_EQ(logged[0].file, "qmainwidget") << c.name;
         ASSERT_GT(logged[0].line, 0) << c.name;
@@ -152,4 +169,114 @@ TEST_F(Drawings, ARefusedCommandIsLoggedAtTheLineThatSentIt) {
             << c.name << ": line " << logged[0].line << " is "
             << lines.value(logged[0].line - 1).toStdString();
     }
+    control()->setProperty("failing", false);
+}
+
+// Whatever way a drawing is asked for, a failure reaches the user (here, with
+// nobody to ask, the log) and not only the engine's command-line panel.
+TEST_F(Drawings, AFailedOpenIsReportedFromEveryWay) {
+    const QString engineError =
+        header + "<error element=\"load\" message=\"damaged DXF (bad group code)\" file=\"x\"/>" + footer;
+    const QString openError = header + "<error element=\"command\" message=\"File not found: /g/one.dxf\"/>" +
+                              "<error element=\"command\" message=\"File not found: /g/two.dxf\"/>" + footer;
+    const struct {
+        const char *name;
+        std::function<void()> open;
+        QVariantMap replies;
+        bool failing;
+        QStringList reasons;
+    } cases[] = {
+        {"not a drawing",
+         [&] { window->openDefalutFile("/x/manual.pdf"); },
+         {},
+         false,
+         {"/x/manual.pdf is not a DWG or DXF drawing."}},
+        {"an empty folder",
+         [&] { window->openDefalutFile(dir.path()); },
+         {},
+         false,
+         {"The folder " + dir.path() + " holds no files."}},
+        {"refused by the engine",
+         [&] { window->openDefalutFile("/x/damaged.dxf"); },
+         {{"load", engineError}},
+         false,
+         {"damaged DXF (bad group code)"}},
+        {"the home page's recent file",
+         [&] { window->onOpenFile("/x/damaged.dxf"); },
+         {{"load", engineError}},
+         false,
+         {"damaged DXF (bad group code)"}},
+        {"the engine's open dialog",
+         [&] { window->onOpenFile(""); },
+         {{"command", openError}},
+         false,
+         {"File not found: /g/one.dxf", "File not found: /g/two.dxf"}},
+        {"a name that is not UTF-8",
+         [&] { window->openDefalutFile(QString::fromUtf8("/x/\xff.dxf")); },
+         {{"load", engineError}},
+         false,
+         {"damaged DXF (bad group code)", "Its name holds bytes that are not valid UTF-8."}},
+        {"an engine that does not answer",
+         [&] { window->openDefalutFile("/x/a.dxf"); },
+         {},
+         true,
+         {"The CAD engine did not answer."}},
+    };
+    for (const auto &c : cases) {
+        control()->setProperty("replies", c.replies);
+        control()->setProperty("failing", c.failing);
+        ErrorLog log;
+        c.open();
+        const QString expected = "The drawing could not be opened.\n" + c.reasons.join('\n');
+        EXPECT_TRUE(log.messages.contains(expected))
+            << c.name << ": " << log.messages.join(" | ").toStdString();
+    }
+    control()->setProperty("failing", false);
+}
+
+TEST_F(Drawings, ALoadedDrawingIsNotReported) {
+    const QString drawing = dir.filePath("plan.dxf");
+    touch(drawing);
+    control()->setProperty("replies",
+                           QVariantMap{{"load", header + "<load file=\"x\"><Result/></load>" + footer}});
+    ErrorLog log;
+    window->openDefalutFile(drawing);
+    window->onOpenFile("");
+    EXPECT_EQ(loads().size(), 1);
+    EXPECT_TRUE(log.messages.isEmpty()) << log.messages.join(" | ").toStdString();
+}
+
+TEST_F(Drawings, TheWindowArmsItsTwoSecondPollAtConstruction) {
+    ASSERT_NE(window->drawingPoll(), nullptr);
+    EXPECT_TRUE(window->drawingPoll()->timer().isActive());
+    EXPECT_EQ(window->drawingPoll()->timer().interval(), 2000);
+    EXPECT_TRUE(window->drawingPoll()->timer().isSingleShot());
+    EXPECT_EQ(polls(), 0) << "no poll inside the construction";
+    QTRY_VERIFY_WITH_TIMEOUT(polls() == 1, 5000);
+}
+
+// The home page closes itself before it reports the choice, so the main
+// window hears of it only from the event queue.
+TEST_F(Drawings, TheHomePagesChoiceArrivesQueued) {
+    const QString drawing = dir.filePath("plan.dxf");
+    touch(drawing);
+    clearRequests();
+    emit window->homePage()->signal_open_file(drawing);
+    EXPECT_TRUE(loads().isEmpty()) << "not inside the emit";
+    QTRY_COMPARE(loads().size(), 1);
+}
+
+// A drawing seen again in a later run gets a new time on its one row.
+TEST_F(Drawings, RecordingAKnownDrawingUpdatesItsRow) {
+    const QString drawing = dir.filePath("known.dxf");
+    touch(drawing);
+    const QString db = CGlobal::getAppDataPath() + "history.db";
+    window->recordHistory(drawing);
+    QDatabase side(db.toStdWString());
+    const std::string path = drawing.toStdString();
+    side.exec(L"update history set ctime=5 where filePath=?", {path});
+    window->recordHistory(drawing);
+    EXPECT_EQ(side.queryInt(L"select count(*) from history where filePath=?", {path}), 1);
+    EXPECT_GT(side.query(L"select ctime from history where filePath=?", {path}).at(0)[L"ctime"].asDouble(),
+              5.0);
 }

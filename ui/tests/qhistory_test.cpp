@@ -1,4 +1,5 @@
 #include "cglobal.h"
+#include "logger.h"
 #include "qhistory.h"
 #include "uexception.h"
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 QByteArray contents(const QString &path) {
@@ -28,6 +31,19 @@ QByteArray randomBytes(int size) {
         byte = static_cast<char>(random.bounded(256));
     return bytes;
 }
+
+// The error records logged while it lives.
+struct ErrorLog {
+    ErrorLog() : saved(logger::m_callback) {
+        logger::m_callback = [this](std::shared_ptr<logger::LogRecord> record) {
+            if (record->level == 1)
+                messages << QString::fromStdWString(record->message);
+        };
+    }
+    ~ErrorLog() { logger::m_callback = saved; }
+    QStringList messages;
+    logger::Callback saved;
+};
 
 double now() {
     return static_cast<double>(QDateTime::currentSecsSinceEpoch());
@@ -195,7 +211,7 @@ TEST_F(QHistoryTest, FailuresAfterStartAnswerFalseOrThrow) {
     }
 }
 
-// A history.db the store cannot use makes instance() throw, every time, and
+// A history.db the store cannot reach makes instance() throw, every time, and
 // is left exactly as it was; once the obstacle is gone the next call works.
 TEST_F(QHistoryTest, UnusableFileIsLeftAloneAndRetried) {
     struct Case {
@@ -206,18 +222,6 @@ TEST_F(QHistoryTest, UnusableFileIsLeftAloneAndRetried) {
     const QString dataDir = CGlobal::getAppDataPath();
     const QString blocker = dir.filePath("blocker");
     const std::vector<Case> cases = {
-        {"random bytes",
-         [&] {
-             write(dbPath(), randomBytes(8192));
-             return dbPath();
-         },
-         [&] { QFile::remove(dbPath()); }},
-        {"short text",
-         [&] {
-             write(dbPath(), "not a database\n");
-             return dbPath();
-         },
-         [&] { QFile::remove(dbPath()); }},
         {"folder named history.db",
          [&] {
              QDir(dataDir).mkdir("history.db");
@@ -266,5 +270,123 @@ TEST_F(QHistoryTest, UnusableFileIsLeftAloneAndRetried) {
         side.reset();
         QFile::remove(dbPath());
     }
+}
+
+// A file that fails its check is never written to: it is kept under a new
+// name, the user is told once, and a fresh store begins.
+TEST_F(QHistoryTest, DamagedFileIsMovedAsideAndAFreshStoreBegins) {
+    const struct {
+        const char *name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"random bytes", [&] { write(dbPath(), randomBytes(8192)); }},
+        {"short text", [&] { write(dbPath(), "not a database\n"); }},
+        {"damaged table page",
+         [&] {
+             store();
+             db().exec(L"begin", {});
+             for (int i = 0; i < 200; ++i)
+                 addRow("/d/" + std::to_string(i) + ".dwg", i);
+             db().exec(L"commit", {});
+             QHistory::reset();
+             side.reset();
+             QByteArray bytes = contents(dbPath());
+             ASSERT_GT(bytes.size(), 3 * 4096);
+             // Page 2 is the history table's root.
+             bytes.replace(4096, 4096, randomBytes(4096));
+             write(dbPath(), bytes);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        const QByteArray before = contents(dbPath());
+        ErrorLog log;
+        ASSERT_NO_THROW(QHistory::instance());
+        const QString aside = store().setAside();
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(contents(aside), before);
+        ASSERT_EQ(log.messages.size(), 1) << log.messages.join(" | ").toStdString();
+        EXPECT_TRUE(log.messages.at(0).contains("was damaged")) << log.messages.at(0).toStdString();
+        EXPECT_TRUE(log.messages.at(0).contains(aside));
+        EXPECT_EQ(store().queryFiles().size(), 0u);
+        EXPECT_TRUE(store().insertFile(L"/d/new.dwg"));
+        EXPECT_EQ(listedPaths(), std::vector<std::string>{"/d/new.dwg"});
+        EXPECT_EQ(log.messages.size(), 1) << "told once";
+        QHistory::reset();
+        side.reset();
+        QFile::remove(dbPath());
+        QFile::remove(aside);
+    }
+}
+
+// Every failed write leaves an error record that names the database.
+TEST_F(QHistoryTest, FailedWritesAreLoggedWithTheDatabasePath) {
+    const struct {
+        const char *name;
+        const wchar_t *setup; // run on a fresh file before the store opens it
+    } cases[] = {
+        {"a view", L"create view history as select 1 as Id, 'p' as filePath, 'f' as fileName, 0 as ctime"},
+        {"wrong schema", L"create table history(x)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(c.setup, {});
+        ErrorLog log;
+        EXPECT_FALSE(store().insertFile(L"/d/a.dwg"));
+        EXPECT_FALSE(store().updateFile(L"/d/a.dwg"));
+        EXPECT_FALSE(store().removeFile(L"/d/a.dwg"));
+        ASSERT_EQ(log.messages.size(), 3);
+        for (const QString &message : log.messages)
+            EXPECT_TRUE(message.contains(dbPath())) << message.toStdString();
+        QHistory::reset();
+        side.reset();
+        QFile::remove(dbPath());
+    }
+}
+
+TEST_F(QHistoryTest, AWriteToAReadOnlyFileIsLogged) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write to a read-only file";
+    ASSERT_TRUE(store().insertFile(L"/d/a.dwg"));
+    QHistory::reset();
+    QFile::setPermissions(dbPath(), QFile::ReadOwner);
+    ErrorLog log;
+    EXPECT_FALSE(store().insertFile(L"/d/b.dwg"));
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_TRUE(log.messages.at(0).contains(dbPath()));
+    EXPECT_TRUE(log.messages.at(0).contains("readonly"));
+}
+
+// Another process holding the file for a moment is waited for.
+TEST_F(QHistoryTest, ALockHeldForAMomentIsWaitedOut) {
+    store();
+    QDatabase other(dbPath().toStdWString());
+    other.exec(L"begin exclusive", {});
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other.exec(L"commit", {});
+    });
+    ErrorLog log;
+    EXPECT_TRUE(store().insertFile(L"/d/a.dwg"));
+    holder.join();
+    EXPECT_TRUE(log.messages.isEmpty()) << log.messages.join(" | ").toStdString();
+    EXPECT_EQ(rows("/d/a.dwg"), 1);
+}
+
+// Paths that cannot be written as UTF-8 fail like a database error, without
+// an exception leaving the store.
+TEST_F(QHistoryTest, APathThatIsNotTextFailsQuietlyAndIsLogged) {
+    const std::wstring bad[] = {std::wstring(L"/d/") + wchar_t(0x110000) + L".dwg",
+                                std::wstring(L"/d/") + wchar_t(-1) + L".dwg"};
+    for (const std::wstring &path : bad) {
+        ErrorLog log;
+        EXPECT_FALSE(store().insertFile(path));
+        EXPECT_FALSE(store().containsFile(path));
+        EXPECT_FALSE(store().updateFile(path));
+        EXPECT_FALSE(store().removeFile(path));
+        EXPECT_EQ(log.messages.size(), 4);
+    }
+    EXPECT_EQ(store().queryFiles().size(), 0u);
 }
 } // namespace

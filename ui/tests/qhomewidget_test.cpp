@@ -299,9 +299,13 @@ TEST_F(HomePage, LeftDragOnAnEmptyPartMovesTheWindow) {
 }
 
 TEST_F(HomePage, UnusableHistoryLeavesAnEmptyListAndIsLogged) {
+    // A damaged file is set aside and a fresh list begins, so nothing fails;
+    // an unreachable one fails on every use.
     const struct {
         const char *name;
         void (*spoil)();
+        int afterShow;
+        int afterClear;
     } cases[] = {
         {"damaged",
          [] {
@@ -310,8 +314,9 @@ TEST_F(HomePage, UnusableHistoryLeavesAnEmptyListAndIsLogged) {
              QRandomGenerator random(7);
              for (int i = 0; i < 4096; ++i)
                  file.putChar(char(random.bounded(256)));
-         }},
-        {"unwritable", [] { ASSERT_TRUE(QDir().mkpath(historyPath())); }},
+         },
+         0, 0},
+        {"unwritable", [] { ASSERT_TRUE(QDir().mkpath(historyPath())); }, 1, 2},
     };
     for (const auto &c : cases) {
         forgetStore();
@@ -319,9 +324,9 @@ TEST_F(HomePage, UnusableHistoryLeavesAnEmptyListAndIsLogged) {
         logged.clear();
         home->show();
         EXPECT_EQ(list()->count(), 0) << c.name;
-        EXPECT_EQ(errorsLogged(), 1) << c.name;
+        EXPECT_EQ(errorsLogged(), c.afterShow) << c.name;
         QTest::mouseClick(child<QPushButton>("btnClear"), Qt::LeftButton);
-        EXPECT_EQ(errorsLogged(), 2) << c.name;
+        EXPECT_EQ(errorsLogged(), c.afterClear) << c.name;
         EXPECT_TRUE(home->isVisible());
         home->hide();
     }

@@ -3,6 +3,7 @@
 #include "scopedenv.h"
 #include "uexception.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -76,6 +77,46 @@ TEST_F(MainWindow, CloseIsPostedAndClosesTheEngineFrameFirst) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     EXPECT_FALSE(engineFrame.isVisible());
     EXPECT_TRUE(titledFrame.isVisible());
+}
+
+namespace {
+// An engine frame whose user answers its question about unsaved drawings.
+class AnsweringFrame : public QWidget {
+public:
+    explicit AnsweringFrame(bool agree) : agree(agree) { setProperty("windowClassName", "TFrameWindow"); }
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override {
+        ++asked;
+        event->setAccepted(agree);
+    }
+
+private:
+    bool agree;
+};
+} // namespace
+
+TEST_F(MainWindow, StaysOpenWhenTheEngineRefusesToClose) {
+    AnsweringFrame refusing(false);
+    refusing.show();
+    window->show();
+    QTest::mouseClick(child<QPushButton>("btnClose"), Qt::LeftButton);
+    QTRY_COMPARE(refusing.asked, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(refusing.isVisible());
+    EXPECT_FALSE(window->close()) << "a direct close is refused the same way";
+    EXPECT_EQ(refusing.asked, 2);
+}
+
+TEST_F(MainWindow, ClosesWhenTheEngineAgrees) {
+    AnsweringFrame agreeing(true);
+    agreeing.show();
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(agreeing.asked, 1);
+    EXPECT_FALSE(window->isVisible());
 }
 
 struct ControlFailure {
