@@ -94,9 +94,15 @@ bool DwgConverter::explain(const QString &dwgPath, const DwgReaderOutcome &outco
     case DwgReaderOutcome::Crashed:
         break;
     }
-    const QString why = outcome.message.isEmpty() ? detail(outcome.errors) : outcome.message;
-    return explainExit(dwgPath, -1, why.isEmpty() ? QStringLiteral("it ended unexpectedly") : why,
-                       outcome.errors, error);
+    // What the reader said last, and how it ended or what was wrong with its answer.
+    QStringList why;
+    for (const QString &part : {detail(outcome.errors), outcome.message}) {
+        if (!part.isEmpty())
+            why << part;
+    }
+    if (why.isEmpty())
+        why << QStringLiteral("it ended unexpectedly");
+    return explainExit(dwgPath, -1, why.join(QStringLiteral("; ")), outcome.errors, error);
 }
 
 bool DwgConverter::ready(const QString &dwgPath, QString &error) {

@@ -42,6 +42,14 @@ namespace {
     _exit(127);
 }
 
+QString describe(int status) {
+    if (WIFSIGNALED(status))
+        return QStringLiteral("it was ended by signal %1").arg(WTERMSIG(status));
+    if (WIFEXITED(status))
+        return QStringLiteral("it ended with exit code %1").arg(WEXITSTATUS(status));
+    return QString();
+}
+
 void closeFd(int &fd) {
     if (fd >= 0)
         ::close(fd);
@@ -72,9 +80,15 @@ bool DwgReaderProcess::alive() {
 void DwgReaderProcess::end() {
     if (m_pid <= 0)
         return;
-    kill(-m_pid, SIGKILL);
-    kill(m_pid, SIGKILL);
-    while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    // Reaped first when it has ended by itself, so that its own exit shows in a message.
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_ending = describe(status);
+    } else {
+        kill(-m_pid, SIGKILL);
+        kill(m_pid, SIGKILL);
+        while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
     ChildCleanup::removeProcess(-m_pid);
     m_pid = 0;
@@ -237,12 +251,15 @@ void DwgReaderProcess::readErrors() {
 }
 
 DwgReaderOutcome DwgReaderProcess::ended(DwgReaderOutcome::Kind kind, const QString &message) {
+    m_ending.clear();
+    if (kind == DwgReaderOutcome::Crashed && m_pid > 0) // give an exit under way its moment
+        poll(nullptr, 0, 50);
     end();
     readErrors();
     stop();
     DwgReaderOutcome outcome;
     outcome.kind = kind;
-    outcome.message = message;
+    outcome.message = message.isEmpty() && kind == DwgReaderOutcome::Crashed ? m_ending : message;
     outcome.errors = m_errors;
     return outcome;
 }

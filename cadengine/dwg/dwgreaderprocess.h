@@ -61,6 +61,7 @@ private:
     int m_socket = -1;
     int m_errorPipe = -1;
     QByteArray m_errors;
+    QString m_ending; // how the reader ended by itself, for a message
     DwgReplyParser m_parser;
 };
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace cadengine;
@@ -34,15 +35,6 @@ QString layerOf(const QByteArray &dxf) {
     if (!DwgReader::readDxfText(dxf, QStringLiteral("fake.dwg"), drawing, error))
         return error;
     return drawing.layers().isEmpty() ? QString() : drawing.layers().last().name;
-}
-
-// Gone or a zombie: either way it runs no more.
-bool ended(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 } // namespace
@@ -104,7 +96,14 @@ TEST_F(DwgReaderPooling, AReaderThatDiedWhileIdleIsStartedAgainSilently) {
     const pid_t first = pool.pids().value(0);
     ASSERT_GT(first, 0);
     ASSERT_EQ(kill(first, SIGKILL), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(first); }, 10000));
+    // Wholly ended (every thread), yet left for the pool to reap.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            siginfo_t info{};
+            return waitid(P_PID, id_t(first), &info, WEXITED | WNOWAIT | WNOHANG) == 0 &&
+                   info.si_pid == first;
+        },
+        10000));
     EXPECT_TRUE(converter.toText(drawing("b.dwg", "b"), dxf, error)) << error.toStdString();
     EXPECT_EQ(layerOf(dxf), "b");
     EXPECT_NE(pool.pids().value(0), first);
