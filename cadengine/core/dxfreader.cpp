@@ -181,6 +181,11 @@ bool DxfReader::read(const QString &path, Drawing &drawing, QString &error) {
     return false;
 }
 
+bool DxfReader::readText(const QByteArray &content, Drawing &drawing, QString &error) {
+    drawing = Drawing();
+    return readContent(content, drawing, error);
+}
+
 QString DxfReader::contentError(const QByteArray &content) {
     if (content.startsWith("AC10") || content.startsWith("AC1.") || content.startsWith("AC2."))
         return QStringLiteral("this is a DWG drawing; this engine reads DXF drawings only");

@@ -15,6 +15,8 @@ class DxfScanner;
 class DxfReader {
 public:
     static bool read(const QString &path, Drawing &drawing, QString &error);
+    // DXF text already in memory (a converted DWG drawing); error does not name a file.
+    static bool readText(const QByteArray &content, Drawing &drawing, QString &error);
 
     // The checks before reading: exists, is a file, is a DXF.
     static bool accepts(const QString &path, QString &error);

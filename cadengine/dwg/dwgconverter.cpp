@@ -1,5 +1,8 @@
 #include "dwg/dwgconverter.h"
 
+#include "dwg/childcleanup.h"
+#include "dwg/dwgreaderpool.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -60,7 +63,49 @@ bool DwgConverter::fail(Failure failure, QString &error, const QString &message)
     return false;
 }
 
+bool DwgConverter::toText(const QString &dwgPath, QByteArray &dxf, QString &error) {
+    if (!ready(dwgPath, error))
+        return false;
+    DwgReaderPool &pool = m_pool ? *m_pool : DwgReaderPool::shared();
+    DwgReaderOutcome outcome = pool.read(nodePath(), scriptPath(), dwgPath, m_timeLimit);
+    if (!explain(dwgPath, outcome, error))
+        return false;
+    dxf = std::move(outcome.dxf);
+    return true;
+}
+
 bool DwgConverter::convert(const QString &dwgPath, const QString &dxfPath, QString &error) {
+    return ready(dwgPath, error) && run(nodePath(), dwgPath, dxfPath, error);
+}
+
+bool DwgConverter::explain(const QString &dwgPath, const DwgReaderOutcome &outcome, QString &error) {
+    m_failure = Failure::None;
+    switch (outcome.kind) {
+    case DwgReaderOutcome::Converted:
+        return true;
+    case DwgReaderOutcome::TimedOut:
+        return timedOut(dwgPath, error);
+    case DwgReaderOutcome::NotStarted:
+        return fail(Failure::NodeMissing, error,
+                    QStringLiteral("%1: Node.js (%2) could not be started (%3); %4")
+                        .arg(dwgPath, nodePath(), outcome.message, QLatin1String(installNode)));
+    case DwgReaderOutcome::Refused:
+        return explainExit(dwgPath, outcome.code, outcome.message, outcome.errors, error);
+    case DwgReaderOutcome::Crashed:
+        break;
+    }
+    // What the reader said last, and how it ended or what was wrong with its answer.
+    QStringList why;
+    for (const QString &part : {detail(outcome.errors), outcome.message}) {
+        if (!part.isEmpty())
+            why << part;
+    }
+    if (why.isEmpty())
+        why << QStringLiteral("it ended unexpectedly");
+    return explainExit(dwgPath, -1, why.join(QStringLiteral("; ")), outcome.errors, error);
+}
+
+bool DwgConverter::ready(const QString &dwgPath, QString &error) {
     m_failure = Failure::None;
     const QString node = nodePath();
     if (node.isEmpty() || !QFileInfo(node).isExecutable())
@@ -75,7 +120,7 @@ bool DwgConverter::convert(const QString &dwgPath, const QString &dxfPath, QStri
             Failure::NotInstalled, error,
             QStringLiteral("%1: the DWG reader is not installed (%2 is missing); run scripts/install-deps.sh")
                 .arg(dwgPath, script));
-    return run(node, dwgPath, dxfPath, error);
+    return true;
 }
 
 // One "node --version" per Node.js program, as the engine may convert many drawings.
@@ -117,37 +162,49 @@ bool DwgConverter::run(const QString &node, const QString &dwgPath, const QStrin
         return fail(Failure::NodeMissing, error,
                     QStringLiteral("%1: Node.js (%2) could not be started; %3")
                         .arg(dwgPath, node, QLatin1String(installNode)));
-    if (!process.waitForFinished(m_timeLimit)) {
+    // An exit signal ends it with the engine.
+    ChildCleanup::installSignalHandlers();
+    const bool registered = ChildCleanup::addProcess(pid_t(process.processId()));
+    const bool done = process.waitForFinished(m_timeLimit);
+    if (!done) {
         process.kill();
         process.waitForFinished();
-        return fail(Failure::TimeLimit, error,
-                    QStringLiteral("%1: reading the DWG drawing took longer than %2 s and was stopped")
-                        .arg(dwgPath)
-                        .arg(m_timeLimit / 1000.0));
     }
-    return finished(process, dwgPath, dxfPath, error);
+    if (registered)
+        ChildCleanup::removeProcess(pid_t(process.processId()));
+    return done ? finished(process, dwgPath, dxfPath, error) : timedOut(dwgPath, error);
+}
+
+bool DwgConverter::timedOut(const QString &dwgPath, QString &error) {
+    return fail(Failure::TimeLimit, error,
+                QStringLiteral("%1: reading the DWG drawing took longer than %2 s and was stopped")
+                    .arg(dwgPath)
+                    .arg(m_timeLimit / 1000.0));
 }
 
 bool DwgConverter::finished(QProcess &process, const QString &dwgPath, const QString &dxfPath,
                             QString &error) {
     const QByteArray errors = process.readAllStandardError();
-    const QString why = detail(errors);
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
         QFileInfo(dxfPath).isFile())
         return true;
-    if (process.exitStatus() == QProcess::NormalExit) {
-        switch (process.exitCode()) {
-        case NotDwg:
-            return fail(Failure::NotDwg, error, QStringLiteral("%1: not a DWG drawing").arg(dwgPath));
-        case Unsupported:
-            return fail(Failure::Unsupported, error, QStringLiteral("%1: %2").arg(dwgPath, why));
-        case Damaged:
-            return fail(Failure::Damaged, error,
-                        QStringLiteral("%1: the DWG drawing is damaged or incomplete and cannot be read")
-                            .arg(dwgPath));
-        default:
-            break;
-        }
+    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return explainExit(dwgPath, code, detail(errors), errors, error);
+}
+
+bool DwgConverter::explainExit(const QString &dwgPath, int code, const QString &why, const QByteArray &errors,
+                               QString &error) {
+    switch (code) {
+    case NotDwg:
+        return fail(Failure::NotDwg, error, QStringLiteral("%1: not a DWG drawing").arg(dwgPath));
+    case Unsupported:
+        return fail(Failure::Unsupported, error, QStringLiteral("%1: %2").arg(dwgPath, why));
+    case Damaged:
+        return fail(
+            Failure::Damaged, error,
+            QStringLiteral("%1: the DWG drawing is damaged or incomplete and cannot be read").arg(dwgPath));
+    default:
+        break;
     }
     if (errors.contains("ERR_MODULE_NOT_FOUND"))
         return fail(

@@ -6,10 +6,14 @@ class QProcess;
 
 namespace cadengine {
 
-// Turns a DWG drawing into an ASCII DXF file by running the converter
-// script (LibreDWG built to WebAssembly) under Node.js in its own process,
-// so that a drawing that crashes or hangs the reader cannot take the engine
-// with it.
+class DwgReaderPool;
+struct DwgReaderOutcome;
+
+// Turns a DWG drawing into ASCII DXF by running the converter script
+// (LibreDWG built to WebAssembly) under Node.js out of process, so that a
+// drawing that crashes or hangs the reader cannot take the engine with it:
+// through a pool of readers kept running (toText), or one process per
+// drawing writing a file (convert, kept to compare against).
 class DwgConverter {
 public:
     enum class Failure {
@@ -27,9 +31,13 @@ public:
     static constexpr int minimumNode = 20;
     static constexpr int defaultTimeLimit = 60000;
 
-    explicit DwgConverter(int timeLimitMs = defaultTimeLimit) : m_timeLimit(timeLimitMs) {}
+    // pool null: the session's shared pool.
+    explicit DwgConverter(int timeLimitMs = defaultTimeLimit, DwgReaderPool *pool = nullptr)
+        : m_timeLimit(timeLimitMs), m_pool(pool) {}
 
-    // Writes the DXF to dxfPath; on failure error says why, for the user.
+    // The DXF text through a reader of the pool; on failure error says why, for the user.
+    bool toText(const QString &dwgPath, QByteArray &dxf, QString &error);
+    // Writes the DXF to dxfPath with a process of its own.
     bool convert(const QString &dwgPath, const QString &dxfPath, QString &error);
     Failure failure() const { return m_failure; }
 
@@ -38,13 +46,21 @@ public:
     // CADENGINE_NODE, else "node" or "nodejs" on the PATH; empty when none is found.
     static QString nodePath();
 
+    // What the reader's outcome means for the user; false unless converted.
+    bool explain(const QString &dwgPath, const DwgReaderOutcome &outcome, QString &error);
+
 private:
+    bool ready(const QString &dwgPath, QString &error);
+    bool explainExit(const QString &dwgPath, int code, const QString &why, const QByteArray &errors,
+                     QString &error);
+    bool timedOut(const QString &dwgPath, QString &error);
     bool checkNode(const QString &node, const QString &dwgPath, QString &error);
     bool run(const QString &node, const QString &dwgPath, const QString &dxfPath, QString &error);
     bool finished(QProcess &process, const QString &dwgPath, const QString &dxfPath, QString &error);
     bool fail(Failure failure, QString &error, const QString &message);
 
     int m_timeLimit;
+    DwgReaderPool *m_pool;
     Failure m_failure = Failure::None;
 };
 

@@ -1,8 +1,10 @@
 #include "dwg/dwgreader.h"
 
 #include "core/dxfreader.h"
+#include "dwg/childcleanup.h"
 #include "dwg/dwgconverter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -22,21 +24,44 @@ bool DwgReader::read(const QString &path, Drawing &drawing, QString &error) {
         error = QStringLiteral("Not a drawing file: %1").arg(path);
         return false;
     }
-    QTemporaryDir folder;
+    if (qgetenv("CADENGINE_DWG_READER") == "per-file")
+        return readPerFile(info.absoluteFilePath(), drawing, error);
+    QByteArray dxf;
+    DwgConverter converter;
+    return converter.toText(info.absoluteFilePath(), dxf, error) && readDxfText(dxf, path, drawing, error);
+}
+
+bool DwgReader::readDxfText(const QByteArray &dxf, const QString &path, Drawing &drawing, QString &error) {
+    if (DxfReader::readText(dxf, drawing, error))
+        return true;
+    error = QStringLiteral("%1: %2").arg(path, error);
+    return false;
+}
+
+bool DwgReader::readPerFile(const QString &path, Drawing &drawing, QString &error) {
+    QTemporaryDir folder; // 0700
     if (!folder.isValid()) {
         error = QStringLiteral("%1: no temporary folder for reading the DWG drawing: %2")
                     .arg(path, folder.errorString());
         return false;
     }
     const QString dxf = folder.filePath(QStringLiteral("drawing.dxf"));
+    // An exit signal removes the copy of the user's drawing too.
+    const int slot = ChildCleanup::addPath(QFile::encodeName(dxf), QFile::encodeName(folder.path()));
     DwgConverter converter;
-    if (!converter.convert(info.absoluteFilePath(), dxf, error))
-        return false;
-    if (DxfReader::read(dxf, drawing, error))
-        return true;
-    // The user knows the drawing by its own name, not by the temporary file's.
-    error.replace(dxf, path);
-    return false;
+    bool ok = converter.convert(path, dxf, error);
+    QFile file(dxf);
+    QByteArray text;
+    if (ok && !file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1: cannot read the converted drawing: %2").arg(path, file.errorString());
+        ok = false;
+    }
+    if (ok)
+        text = file.readAll();
+    file.remove();
+    folder.remove();
+    ChildCleanup::removePath(slot);
+    return ok && readDxfText(text, path, drawing, error);
 }
 
 } // namespace cadengine

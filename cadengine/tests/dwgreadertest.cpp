@@ -43,6 +43,18 @@ Drawing readSample(const QString &path) {
     return drawing;
 }
 
+// Both ways of converting: through the session's reader pool, and one process writing a file.
+bool convertBothWays(DwgConverter &converter, const QString &dwg, const QString &dxfPath, QString &error,
+                     DwgConverter::Failure &viaFile) {
+    QString fileError;
+    converter.convert(dwg, dxfPath, fileError);
+    viaFile = converter.failure();
+    QByteArray dxf;
+    const bool ok = converter.toText(dwg, dxf, error);
+    EXPECT_EQ(error, fileError) << "the same message either way";
+    return ok;
+}
+
 QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &content) {
     QFile file(dir.filePath(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -159,8 +171,10 @@ TEST_F(DwgReading, UnreadableDrawingsGiveTheirCause) {
         const QString path = write(dir, row.name, row.content);
         DwgConverter converter;
         QString error;
-        EXPECT_FALSE(converter.convert(path, dir.filePath("out.dxf"), error));
+        DwgConverter::Failure viaFile;
+        EXPECT_FALSE(convertBothWays(converter, path, dir.filePath("out.dxf"), error, viaFile));
         EXPECT_EQ(converter.failure(), row.failure);
+        EXPECT_EQ(viaFile, row.failure);
         EXPECT_TRUE(error.startsWith(path)) << error.toStdString();
         EXPECT_TRUE(error.contains(row.message)) << error.toStdString();
     }
@@ -195,8 +209,11 @@ TEST_F(DwgReading, AConversionPastItsTimeLimitIsStopped) {
     ScopedEnv override("CADENGINE_DWG_SCRIPT", script.toUtf8());
     DwgConverter converter(500);
     QString error;
-    EXPECT_FALSE(converter.convert(sample("sample_2018.dwg"), dir.filePath("out.dxf"), error));
+    DwgConverter::Failure viaFile;
+    EXPECT_FALSE(
+        convertBothWays(converter, sample("sample_2018.dwg"), dir.filePath("out.dxf"), error, viaFile));
     EXPECT_EQ(converter.failure(), DwgConverter::Failure::TimeLimit);
+    EXPECT_EQ(viaFile, DwgConverter::Failure::TimeLimit);
     EXPECT_TRUE(error.contains("took longer than 0.5 s and was stopped")) << error.toStdString();
 }
 
@@ -210,12 +227,17 @@ TEST_F(DwgReading, AMissingReaderSaysHowToInstallIt) {
     EXPECT_TRUE(error.contains("run scripts/install-deps.sh")) << error.toStdString();
 }
 
-TEST_F(DwgReading, TheTemporaryFolderIsRemoved) {
-    QTemporaryDir tmp;
-    ScopedEnv folder("TMPDIR", tmp.path().toUtf8());
-    readSample(sample("sample_2000.dwg"));
-    Drawing drawing;
-    QString error;
-    EXPECT_FALSE(DwgReader::read(write(tmp, "bad.dwg", "AC1015"), drawing, error));
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"bad.dwg"});
+TEST_F(DwgReading, NoTemporaryFileIsLeft) {
+    for (const char *mode : {"pool", "per-file"}) {
+        SCOPED_TRACE(mode);
+        ScopedEnv way("CADENGINE_DWG_READER", mode);
+        QTemporaryDir tmp;
+        ScopedEnv folder("TMPDIR", tmp.path().toUtf8());
+        readSample(sample("sample_2000.dwg"));
+        Drawing drawing;
+        QString error;
+        EXPECT_FALSE(DwgReader::read(write(tmp, "bad.dwg", "AC1015"), drawing, error));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"bad.dwg"});
+    }
 }
