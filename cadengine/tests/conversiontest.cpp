@@ -241,7 +241,7 @@ TEST(DrawingLoader, ReadsByTheFilesSuffix) {
         EXPECT_EQ(loaded.ok(), c.error.isEmpty());
     }
     EXPECT_TRUE(DrawingLoader::suffixes().contains("pages"));
-    EXPECT_EQ(InputFiles::drawingsIn(f.in), (QStringList{dxf, pages}))
+    EXPECT_EQ(InputFiles::expand({f.in}), (QStringList{dxf, pages}))
         << "a folder: the drawings it can read";
     DrawingLoader::unregisterLoader(".pages");
     EXPECT_FALSE(loadDrawingFile(pages).ok());
