@@ -151,7 +151,9 @@ bool BatchConversion::writeOne(const QVector<const Drawing *> &drawings, const Q
         options.pdfDate = PdfDate::forSource(sources()[index].path);
     if (!DrawingExporter::write(drawings, options, out, error)) {
         // A full disk makes the image writers say "Unknown error"; the file knows the cause.
-        if (out.device().error() != QFileDevice::NoError)
+        if (out.writeFailure() != 0)
+            error = OutputFile::failure(target, out.writeFailure());
+        else if (out.device().error() != QFileDevice::NoError)
             error = QStringLiteral("Cannot write %1: %2").arg(target, out.device().errorString());
         error.replace(out.tempPath(), target);
         return false;

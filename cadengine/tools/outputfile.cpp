@@ -48,7 +48,7 @@ bool OutputFile::open(QString &error) {
                                  .arg(tempPrefix())
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         m_file.setFileName(info.absoluteDir().filePath(name));
-        if (m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly))
+        if (m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
             return true;
         if (QFileInfo::exists(m_file.fileName()))
             continue;
@@ -70,6 +70,8 @@ bool OutputFile::finish(QString &error) {
         return true;
     if (m_file.fileName().isEmpty())
         return fail(QStringLiteral("Cannot write %1: the file was not opened").arg(m_target), error);
+    if (m_file.failure() != 0)
+        return fail(failure(m_target, m_file.failure()), error);
     // QFile keeps the first write error until close, which clears it when the last flush works.
     if (m_file.isOpen() && (!m_file.flush() || m_file.error() != QFileDevice::NoError))
         return fail(QStringLiteral("Cannot write %1: %2").arg(m_target, m_file.errorString()), error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/checkedfile.h"
+
 #include <QFile>
 #include <QString>
 
@@ -18,6 +20,8 @@ public:
     // Creates the temporary file beside the target.
     bool open(QString &error);
     QFile &device() { return m_file; }
+    // errno of the first write into the file that failed, 0 when none did.
+    int writeFailure() const { return m_file.failure(); }
     QString tempPath() const { return m_file.fileName(); }
     QString target() const { return m_target; }
 
@@ -39,7 +43,7 @@ private:
     bool fail(const QString &message, QString &error);
 
     QString m_target;
-    QFile m_file;
+    CheckedFile m_file;
     bool m_finished = false;
     bool m_committed = false;
 };
