@@ -89,8 +89,11 @@ void OutputNames::addFolders(const QVector<NamedInput> &inputs, QStringList &ste
             for (int k = 0; k < group.size(); ++k)
                 tried << QStringList(parents[k].mid(0, depth)).join(QLatin1Char('\n')) + QLatin1Char('\n') +
                              stems[group[k]];
-            if (QSet<QString>(tried.begin(), tried.end()).size() < tried.size() && depth < deepest)
-                continue;
+            if (QSet<QString>(tried.begin(), tried.end()).size() < tried.size()) {
+                if (depth < deepest)
+                    continue;
+                break; // one file named twice: no folder tells the two apart
+            }
             for (int k = 0; k < group.size(); ++k) {
                 QStringList folders = parents[k].mid(0, depth);
                 std::reverse(folders.begin(), folders.end());
