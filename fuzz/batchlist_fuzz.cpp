@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (stems.size() != named.size() || QSet<QString>(stems.begin(), stems.end()).size() != stems.size())
         std::abort(); // two inputs, one output
     for (const QString &stem : stems) {
-        if (stem.isEmpty() || stem.startsWith(QLatin1Char('/')) || stem.split(QLatin1Char('/')).contains(".."))
+        if (stem.isEmpty() || stem.startsWith(QLatin1Char('/')) ||
+            stem.split(QLatin1Char('/')).contains(".."))
             std::abort(); // an output outside the output folder
     }
     return 0;

@@ -99,7 +99,8 @@ TEST(FullDisk, AFailedWriteIsReportedAndLeavesTheOldOutput) {
     for (const QString &format : formats()) {
         for (const auto &point : points) {
             // dxflib's writer keeps its stream's close to itself; a failing write still shows as a cut file.
-            if (format == "dxf" && point.fault.contains("FAILWRITE_AT") && point.fault["FAILWRITE_AT"] == "close")
+            if (format == "dxf" && point.fault.contains("FAILWRITE_AT") &&
+                point.fault["FAILWRITE_AT"] == "close")
                 continue;
             const std::string what = format.toStdString() + " " + point.fault.firstKey().toStdString() + "=" +
                                      point.fault.first().toStdString();
@@ -109,7 +110,8 @@ TEST(FullDisk, AFailedWriteIsReportedAndLeavesTheOldOutput) {
             environment.insert("FAILWRITE_MATCH", "/.cadengine-");
             const Outcome run = cadconvert({"--to", format, "--overwrite", "-o", f.out, input}, environment);
             EXPECT_EQ(run.code, 1) << what << "\n" << run.all().toStdString();
-            EXPECT_TRUE(run.out.value(0).contains("plan.dxf: failed: ")) << what << "\n" << run.all().toStdString();
+            EXPECT_TRUE(run.out.value(0).contains("plan.dxf: failed: ")) << what << "\n"
+                                                                         << run.all().toStdString();
             EXPECT_TRUE(run.out.value(0).contains(point.cause)) << what << "\n" << run.all().toStdString();
             EXPECT_EQ(run.out.value(1), "0 converted, 0 skipped, 1 failed") << what;
             EXPECT_EQ(readAll(existing), "mine") << what << ": the good file stays";
@@ -134,14 +136,15 @@ TEST(FullDisk, EveryFormatFailsCleanlyOnAFullTmpfs) {
     for (const QString &format : formats()) {
         const QString keep = "plan." + suffixOf(format);
         const Outcome run =
-            start("unshare", {"--mount", "--map-root-user", "sh", "-c", script, "sh", f.out, keep, CADCONVERT_PROGRAM,
-                              "--to", format, "--overwrite", "-o", f.out, input});
+            start("unshare", {"--mount", "--map-root-user", "sh", "-c", script, "sh", f.out, keep,
+                              CADCONVERT_PROGRAM, "--to", format, "--overwrite", "-o", f.out, input});
         if (run.code != 0 || run.out.contains("@nomount"))
             GTEST_SKIP() << "cannot mount a small tmpfs here (unshare --mount --map-root-user): "
                          << run.all().toStdString();
         const std::string what = format.toStdString() + "\n" + run.all().toStdString();
         EXPECT_TRUE(run.out.contains("@exit=1")) << what;
-        EXPECT_TRUE(run.out.value(0).contains("failed: ") && run.out.value(0).contains("No space left on device"))
+        EXPECT_TRUE(run.out.value(0).contains("failed: ") &&
+                    run.out.value(0).contains("No space left on device"))
             << what;
         EXPECT_TRUE(run.out.contains("@files=filler " + keep + " ")) << what << ": no partial file";
         EXPECT_TRUE(run.out.contains("@kept=mine")) << what;
@@ -155,7 +158,8 @@ TEST(SelfOverwrite, AnOutputThatIsAnInputIsRefused) {
     const QByteArray original = everyKind();
     const QString input = write(f.in, "plan.dxf", original);
     QFile::link(f.in, f.dir.filePath("alias"));
-    ASSERT_EQ(::link(QFile::encodeName(input).constData(), QFile::encodeName(f.out + "/plan.dxf").constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(input).constData(), QFile::encodeName(f.out + "/plan.dxf").constData()), 0);
     const struct {
         QString folder;
         QString name;
@@ -169,7 +173,8 @@ TEST(SelfOverwrite, AnOutputThatIsAnInputIsRefused) {
         EXPECT_EQ(run.code, 1) << c.name.toStdString();
         EXPECT_TRUE(run.out.value(0).contains("refused: the output") &&
                     run.out.value(0).contains("is an input of this run"))
-            << c.name.toStdString() << "\n" << run.all().toStdString();
+            << c.name.toStdString() << "\n"
+            << run.all().toStdString();
         EXPECT_EQ(readAll(input), original) << c.name.toStdString();
         EXPECT_FALSE(hasTemporaryFiles(c.folder));
     }
@@ -214,7 +219,8 @@ TEST(InputListing, EveryInputNamedOrFoundIsReported) {
     Folder f;
     ::chmod(QFile::encodeName(f.dir.path()).constData(), 0755);
     write(f.in, "good.dxf", lines(2));
-    const QByteArray odd = QFile::encodeName(f.in) + "/pl\xff" "an.dxf";
+    const QByteArray odd = QFile::encodeName(f.in) + "/pl\xff"
+                                                     "an.dxf";
     FILE *raw = std::fopen(odd.constData(), "wb");
     ASSERT_TRUE(raw);
     const QByteArray content = lines(3);
@@ -227,8 +233,16 @@ TEST(InputListing, EveryInputNamedOrFoundIsReported) {
     ::chmod(QFile::encodeName(f.in + "/shut").constData(), 0);
     QDir().mkpath(f.dir.filePath("empty"));
     ::chmod(QFile::encodeName(f.out).constData(), 0777);
-    QStringList command{CADCONVERT_PROGRAM, "--to", "png",  "--size", "64x64", "-o", f.out,
-                        f.in,               f.dir.filePath("missing"), f.dir.filePath("empty")};
+    QStringList command{CADCONVERT_PROGRAM,
+                        "--to",
+                        "png",
+                        "--size",
+                        "64x64",
+                        "-o",
+                        f.out,
+                        f.in,
+                        f.dir.filePath("missing"),
+                        f.dir.filePath("empty")};
     // Permissions do not stop the superuser: the program runs as nobody then.
     if (::geteuid() == 0)
         command = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + command;
@@ -239,11 +253,13 @@ TEST(InputListing, EveryInputNamedOrFoundIsReported) {
     EXPECT_EQ(run.out.size(), 7) << all.toStdString();
     EXPECT_EQ(run.out.last(), "2 converted, 0 skipped, 4 failed") << all.toStdString();
     EXPECT_TRUE(all.contains("good.dxf -> "));
-    EXPECT_TRUE(all.contains("locked.dxf: failed: cannot read the file: Permission denied")) << all.toStdString();
+    EXPECT_TRUE(all.contains("locked.dxf: failed: cannot read the file: Permission denied"))
+        << all.toStdString();
     EXPECT_TRUE(all.contains("shut: failed: cannot read the folder: Permission denied")) << all.toStdString();
     EXPECT_TRUE(all.contains("missing: failed: File not found")) << all.toStdString();
     EXPECT_TRUE(all.contains("empty: failed: no drawings in this folder")) << all.toStdString();
-    const QByteArray output = QFile::encodeName(f.out) + "/pl\xff" "an.png";
+    const QByteArray output = QFile::encodeName(f.out) + "/pl\xff"
+                                                         "an.png";
     struct stat status;
     EXPECT_EQ(::stat(output.constData(), &status), 0) << "the odd name is read and kept, byte for byte";
 }
@@ -265,7 +281,8 @@ TEST(Determinism, TheSameDrawingGivesTheSameBytes) {
     for (const QString &format : formats()) {
         QByteArray first;
         for (int round = 0; round < 3; ++round) {
-            const Outcome run = cadconvert({"--to", format, "--overwrite", "-o", f.out, input}, rounds[round]);
+            const Outcome run =
+                cadconvert({"--to", format, "--overwrite", "-o", f.out, input}, rounds[round]);
             ASSERT_EQ(run.code, 0) << run.all().toStdString();
             const QByteArray bytes = readAll(f.out + "/dots." + suffixOf(format));
             ASSERT_FALSE(bytes.isEmpty());

@@ -2,19 +2,19 @@
 #include "core/dxfreader.h"
 #include "toolfixtures.h"
 #include "tools/batchconversion.h"
+#include "tools/batchconvertwindow.h"
 #include "tools/batchprinting.h"
 #include "tools/batchprintwindow.h"
 #include "tools/inputfiles.h"
-#include "tools/batchconvertwindow.h"
 #include "tools/outputfile.h"
 #include "tools/outputnames.h"
 #include "tools/toolframe.h"
 
 #include <QComboBox>
 #include <QDirIterator>
-#include <QSignalSpy>
 #include <QImage>
 #include <QPrinterInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -246,8 +246,7 @@ TEST(DrawingLoader, ReadsByTheFilesSuffix) {
         EXPECT_EQ(loaded.ok(), c.error.isEmpty());
     }
     EXPECT_TRUE(DrawingLoader::suffixes().contains("pages"));
-    EXPECT_EQ(InputFiles::expand({f.in}), (QStringList{dxf, pages}))
-        << "a folder: the drawings it can read";
+    EXPECT_EQ(InputFiles::expand({f.in}), (QStringList{dxf, pages})) << "a folder: the drawings it can read";
     DrawingLoader::unregisterLoader(".pages");
     EXPECT_FALSE(loadDrawingFile(pages).ok());
 }
@@ -285,8 +284,9 @@ TEST(SameBaseName, TheBatchWindowKeepsEveryOutput) {
         drawings << drawing;
         return true;
     });
-    const QStringList inputs = {write(f.in + "/a", "plan.dxf", lines(2)), write(f.in + "/b", "plan.dxf", lines(3)),
-                                f.add("plan.dxf", lines(4)), f.add("plan.dwg", lines(5))};
+    const QStringList inputs = {write(f.in + "/a", "plan.dxf", lines(2)),
+                                write(f.in + "/b", "plan.dxf", lines(3)), f.add("plan.dxf", lines(4)),
+                                f.add("plan.dwg", lines(5))};
     ToolFrame frame;
     BatchConvertWindow *window = frame.batchConversion();
     window->addFiles(inputs);

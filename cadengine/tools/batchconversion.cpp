@@ -88,8 +88,9 @@ FileResult BatchConversion::checkTargets(const BatchSource &source, const QStrin
         if (isInput(target))
             return refuseInput(source, target);
         if (m_written.contains(target))
-            return result(source, FileResult::Failed,
-                          QStringLiteral("refused: %1 was written by this run for another input").arg(target));
+            return result(
+                source, FileResult::Failed,
+                QStringLiteral("refused: %1 was written by this run for another input").arg(target));
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             existing << target;
     }

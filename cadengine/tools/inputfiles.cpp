@@ -68,7 +68,8 @@ QVector<BatchSource> InputFiles::collect(const QStringList &paths) {
             QStringList visited;
             walk(info.absoluteFilePath(), info.absoluteFilePath(), more, visited);
             if (more.isEmpty())
-                more << failed(info.absoluteFilePath(), QString(), QStringLiteral("no drawings in this folder"));
+                more << failed(info.absoluteFilePath(), QString(),
+                               QStringLiteral("no drawings in this folder"));
         } else {
             more << BatchSource{info.absoluteFilePath(), nullptr, QString(), QString()};
         }

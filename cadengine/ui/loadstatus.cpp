@@ -54,11 +54,10 @@ void LoadStatus::refresh() {
     }
     const QString name = QFileInfo(m_paths.last()).fileName();
     const qint64 seconds = m_clock.elapsed() / 1000;
-    m_label->setText(m_paths.size() == 1
-                         ? tr("Loading %1 ... %2 s").arg(name).arg(seconds)
-                         : tr("Loading %1 and %n more ... %2 s", nullptr, m_paths.size() - 1)
-                               .arg(name)
-                               .arg(seconds));
+    m_label->setText(
+        m_paths.size() == 1
+            ? tr("Loading %1 ... %2 s").arg(name).arg(seconds)
+            : tr("Loading %1 and %n more ... %2 s", nullptr, m_paths.size() - 1).arg(name).arg(seconds));
 }
 
 } // namespace cadengine
