@@ -51,6 +51,9 @@ void say(FILE *stream, const QString &line) {
 void prepareEnvironment(const char *argv0) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt writes a PDF's date in local time, whose length depends on the zone; in UTC the same
+    // drawing gives the same PDF wherever it is converted. Nothing the tool prints shows a time.
+    qputenv("TZ", "UTC");
     // The DWG reader's script lies in the application folder, where this program is.
     if (qEnvironmentVariableIsEmpty("CADENGINE_DWG_SCRIPT")) {
         const QString script = QFileInfo(QString::fromLocal8Bit(argv0))

@@ -6,6 +6,7 @@
 
 #include "toolfixtures.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QImage>
 #include <QMap>
@@ -274,7 +275,7 @@ TEST(Determinism, TheSameDrawingGivesTheSameBytes) {
             entities += line(i * 20, 300, i * 20 + 0.1, 300.1, {{62, QByteArray::number(colour)}});
     }
     const QString input = write(f.in, "dots.dxf", drawing(entities));
-    // Each run another hash order and another time zone (of the same written length).
+    // Each run another hash order and another time zone.
     const QMap<QString, QString> rounds[] = {{{"QT_HASH_SEED", "100"}, {"TZ", "IST-5:30"}},
                                              {{"QT_HASH_SEED", "12345"}, {"TZ", "EST5"}},
                                              {{"QT_HASH_SEED", "99999999"}, {"TZ", "CET-1"}}};
@@ -286,6 +287,10 @@ TEST(Determinism, TheSameDrawingGivesTheSameBytes) {
             ASSERT_EQ(run.code, 0) << run.all().toStdString();
             const QByteArray bytes = readAll(f.out + "/dots." + suffixOf(format));
             ASSERT_FALSE(bytes.isEmpty());
+            if (format == "pdf") // the date is the drawing's, not the time of writing
+                EXPECT_TRUE(bytes.contains(
+                    "/CreationDate (D:" +
+                    QFileInfo(input).lastModified().toUTC().toString("yyyyMMddHHmmss").toLatin1() + "Z)"));
             if (round == 0)
                 first = bytes;
             else
