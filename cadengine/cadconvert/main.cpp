@@ -10,6 +10,7 @@
 // failed, 2 when the command line is wrong.
 
 #include "core/drawingloader.h"
+#include "core/filenamecodec.h"
 #include "tools/batchconversion.h"
 #include "tools/drawingexporter.h"
 #include "tools/inputfiles.h"
@@ -50,6 +51,9 @@ void say(FILE *stream, const QString &line) {
 void prepareEnvironment(const char *argv0) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt writes a PDF's date in local time, whose length depends on the zone; in UTC the same
+    // drawing gives the same PDF wherever it is converted. Nothing the tool prints shows a time.
+    qputenv("TZ", "UTC");
     // The DWG reader's script lies in the application folder, where this program is.
     if (qEnvironmentVariableIsEmpty("CADENGINE_DWG_SCRIPT")) {
         const QString script = QFileInfo(QString::fromLocal8Bit(argv0))
@@ -152,7 +156,7 @@ QString readOptions(const QCommandLineParser &parser, ExportOptions &options) {
 }
 
 int convert(const QCommandLineParser &parser, const ExportOptions &options) {
-    const QStringList inputs = InputFiles::expand(parser.positionalArguments());
+    const QVector<BatchSource> inputs = InputFiles::collect(parser.positionalArguments());
     if (inputs.isEmpty()) {
         say(stderr, QStringLiteral("cadconvert: no drawings found in %1")
                         .arg(parser.positionalArguments().join(QStringLiteral(", "))));
@@ -162,7 +166,7 @@ int convert(const QCommandLineParser &parser, const ExportOptions &options) {
     job.setOptions(options);
     job.setOutputFolder(QDir(parser.value(QStringLiteral("o"))).absolutePath());
     job.setReplaceExisting(parser.isSet(QStringLiteral("overwrite")));
-    job.setInputs(inputs);
+    job.setSources(inputs);
     int done = 0, skipped = 0, failed = 0;
     QObject::connect(&job, &BatchJob::fileFinished, [&](int index, int total, const FileResult &result) {
         done += result.status == FileResult::Done;
@@ -184,6 +188,8 @@ int main(int argc, char **argv) {
     qInstallMessageHandler(quietPlatformRemarks);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("cadconvert"));
+    // Before the arguments are read: names that are not UTF-8 pass through unchanged.
+    FileNameCodec::install();
     registerReaders();
     QCommandLineParser parser;
     describe(parser);

@@ -3,10 +3,14 @@
 #include "core/dxfreader.h"
 #include "dwg/dwgreader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <sys/stat.h>
 
 namespace cadengine {
 
@@ -22,13 +26,16 @@ QHash<QString, DrawingLoaderFunction> &registry() {
     return loaders;
 }
 
-bool readOne(bool (*reader)(const QString &, Drawing &, QString &), const QString &path,
-             QVector<Drawing> &drawings, QString &error) {
-    Drawing drawing;
-    if (!reader(path, drawing, error))
-        return false;
-    drawings << std::move(drawing);
-    return true;
+const char *kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a plain file";
 }
 
 } // namespace
@@ -69,24 +76,46 @@ bool DrawingLoader::handles(const QString &path) {
     return suffixes().contains(key(QFileInfo(path).suffix()));
 }
 
+// stat, not open: opening a named pipe would wait for a writer.
+QString DrawingLoader::notAFile(const QString &path) {
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        const int cause = errno;
+        return cause == ENOENT ? QStringLiteral("File not found: %1").arg(path)
+                               : QStringLiteral("Cannot read %1: %2")
+                                     .arg(path, QString::fromLocal8Bit(std::strerror(cause)));
+    }
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("%1: not a regular file (%2); only drawing files are read")
+            .arg(path, QLatin1String(kindOf(status.st_mode)));
+    return QString();
+}
+
+bool DrawingLoader::readFile(const QString &path, Drawing &drawing, QString &error) {
+    error = notAFile(path);
+    if (!error.isEmpty())
+        return false;
+    if (DwgReader::isDwg(path))
+        return DwgReader::read(path, drawing, error);
+    return DxfReader::read(path, drawing, error);
+}
+
 LoadedDrawings DrawingLoader::load(const QString &path) {
     LoadedDrawings result;
-    const QFileInfo info(path);
-    const QString suffix = key(info.suffix());
-    if (!info.exists()) {
-        result.error = QStringLiteral("File not found: %1").arg(path);
+    const QString suffix = key(QFileInfo(path).suffix());
+    result.error = notAFile(path);
+    if (!result.error.isEmpty())
         return result;
-    }
     bool ok = false;
     try {
-        if (const DrawingLoaderFunction loader = registered(suffix))
+        Drawing drawing;
+        if (const DrawingLoaderFunction loader = registered(suffix)) {
             ok = loader(path, result.drawings, result.error);
-        else if (suffix == QLatin1String("dwg"))
-            ok = readOne(&DwgReader::read, path, result.drawings, result.error);
-        else if (suffix == QLatin1String("pdf"))
+        } else if (suffix == QLatin1String("pdf")) {
             result.error = QStringLiteral("%1: PDF drawings cannot be read in this version").arg(path);
-        else
-            ok = readOne(&DxfReader::read, path, result.drawings, result.error);
+        } else if ((ok = readFile(path, drawing, result.error))) {
+            result.drawings << std::move(drawing);
+        }
     } catch (const std::exception &e) {
         result.error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(e.what()));
     }

@@ -2,14 +2,19 @@
 #include "core/dxfreader.h"
 #include "toolfixtures.h"
 #include "tools/batchconversion.h"
+#include "tools/batchconvertwindow.h"
 #include "tools/batchprinting.h"
 #include "tools/batchprintwindow.h"
 #include "tools/inputfiles.h"
 #include "tools/outputfile.h"
+#include "tools/outputnames.h"
+#include "tools/toolframe.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QImage>
 #include <QPrinterInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -241,8 +246,63 @@ TEST(DrawingLoader, ReadsByTheFilesSuffix) {
         EXPECT_EQ(loaded.ok(), c.error.isEmpty());
     }
     EXPECT_TRUE(DrawingLoader::suffixes().contains("pages"));
-    EXPECT_EQ(InputFiles::drawingsIn(f.in), (QStringList{dxf, pages}))
-        << "a folder: the drawings it can read";
+    EXPECT_EQ(InputFiles::expand({f.in}), (QStringList{dxf, pages})) << "a folder: the drawings it can read";
     DrawingLoader::unregisterLoader(".pages");
     EXPECT_FALSE(loadDrawingFile(pages).ok());
+}
+
+TEST(OutputNames, EveryInputGetsItsOwnName) {
+    const struct {
+        QVector<NamedInput> inputs;
+        QStringList stems;
+    } cases[] = {
+        {{{"/d/a/plan.dwg", ""}, {"/d/b/plan.dwg", ""}}, {"a/plan", "b/plan"}},
+        {{{"/d/plan.dxf", ""}, {"/d/plan.dwg", ""}}, {"plan.dxf", "plan.dwg"}},
+        {{{"/d/x/a/plan.dxf", "/d/x"}, {"/d/x/b/plan.dxf", "/d/x"}, {"/d/x/plan.dxf", "/d/x"}},
+         {"a/plan", "b/plan", "plan"}},
+        {{{"/d/x/plan.dxf", "/d/x"}, {"/d/y/plan.dxf", "/d/y"}}, {"x/plan", "y/plan"}},
+        {{{"/p/q/a/plan.dxf", ""}, {"/r/q/a/plan.dxf", ""}}, {"p/q/a/plan", "r/q/a/plan"}},
+        {{{"/d/plan.dxf", ""}, {"/d/plan.dxf", ""}}, {"plan", "plan-2"}},
+        {{{"/d/my.plan.dxf", ""}, {"/d/other.dxf", ""}}, {"my.plan", "other"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OutputNames::plan(c.inputs), c.stems) << c.stems.join(", ").toStdString();
+}
+
+// In the batch window as in cadconvert: no output written over by another of the run, none counted if lost.
+TEST(SameBaseName, TheBatchWindowKeepsEveryOutput) {
+    Folders f;
+    QDir().mkpath(f.in + "/a");
+    QDir().mkpath(f.in + "/b");
+    // A stand-in DWG reader: the tests have no DWG writer.
+    DrawingLoader::registerLoader("dwg", [](const QString &path, QVector<Drawing> &drawings, QString &error) {
+        QTemporaryDir copy;
+        const QString dxf = copy.filePath("copy.dxf");
+        Drawing drawing;
+        if (!QFile::copy(path, dxf) || !DxfReader::read(dxf, drawing, error))
+            return false;
+        drawings << drawing;
+        return true;
+    });
+    const QStringList inputs = {write(f.in + "/a", "plan.dxf", lines(2)),
+                                write(f.in + "/b", "plan.dxf", lines(3)), f.add("plan.dxf", lines(4)),
+                                f.add("plan.dwg", lines(5))};
+    ToolFrame frame;
+    BatchConvertWindow *window = frame.batchConversion();
+    window->addFiles(inputs);
+    window->setOutputFolder(f.out);
+    window->setFormat(ExportFormat(ExportFormat::Svg));
+    QSignalSpy finished(window, &BatchWindow::finished);
+    ASSERT_TRUE(window->start());
+    ASSERT_TRUE(finished.wait(30000));
+    DrawingLoader::unregisterLoader("dwg");
+    EXPECT_EQ(window->failures(), 0) << window->results().join('\n').toStdString();
+    QStringList written;
+    QDirIterator it(f.out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << QDir(f.out).relativeFilePath(it.next());
+    written.sort();
+    // Both formats share the name, so every output keeps its input's suffix; folders part the rest.
+    EXPECT_EQ(written, (QStringList{"a/plan.dxf.svg", "b/plan.dxf.svg", "in/plan.dxf.svg", "plan.dwg.svg"}))
+        << window->results().join('\n').toStdString();
 }

@@ -1,7 +1,9 @@
 #include "tools/batchprinting.h"
 
 #include "tools/drawingexporter.h"
+#include "tools/outputcheck.h"
 #include "tools/outputfile.h"
+#include "tools/outputnames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +12,27 @@
 
 namespace cadengine {
 
+void BatchPrinting::sourcesChanged() {
+    QVector<NamedInput> named;
+    for (const BatchSource &source : sources())
+        named << NamedInput{source.path, source.root};
+    m_stems = OutputNames::plan(named);
+}
+
 QString BatchPrinting::pdfFor(const QString &input) const {
-    return QDir(m_folder).absoluteFilePath(QFileInfo(input).completeBaseName() + QStringLiteral(".pdf"));
+    QString stem = QFileInfo(input).completeBaseName();
+    const int index = currentIndex();
+    if (index >= 0 && index < sources().size() && sources()[index].path == input) {
+        stem = m_stems.value(index, stem);
+    } else {
+        for (int i = 0; i < sources().size(); ++i) {
+            if (sources()[i].path == input) {
+                stem = m_stems.value(i, stem);
+                break;
+            }
+        }
+    }
+    return QDir(m_folder).absoluteFilePath(stem + QStringLiteral(".pdf"));
 }
 
 QStringList BatchPrinting::existingOutputs(const QStringList &inputs) const {
@@ -24,6 +45,8 @@ QStringList BatchPrinting::existingOutputs(const QStringList &inputs) const {
 }
 
 FileResult BatchPrinting::process(const BatchSource &source) {
+    if (m_printer.isEmpty() && isInput(pdfFor(source.path)))
+        return refuseInput(source, pdfFor(source.path));
     if (m_printer.isEmpty() && !replacesExisting() && QFileInfo::exists(pdfFor(source.path)))
         return result(source, FileResult::Skipped,
                       QStringLiteral("%1 exists; not overwritten").arg(pdfFor(source.path)),
@@ -53,6 +76,11 @@ FileResult BatchPrinting::toPdf(const BatchSource &source, const LoadedDrawings 
         return result(source, FileResult::Failed, error);
     if (isCancelled())
         return result(source, FileResult::Cancelled, QString());
+    QString why;
+    if (!out.finish(error))
+        return result(source, FileResult::Failed, error);
+    if (!OutputCheck::complete(out.tempPath(), ExportFormat::Pdf, why))
+        return result(source, FileResult::Failed, QStringLiteral("Cannot write %1: %2").arg(target, why));
     if (!out.commit(replacesExisting(), error))
         return result(source, FileResult::Failed, error);
     return result(source, FileResult::Done, QString(), {target});

@@ -26,6 +26,7 @@ public:
 
 protected:
     FileResult process(const BatchSource &source) override;
+    void sourcesChanged() override;
 
 private:
     FileResult toPdf(const BatchSource &source, const LoadedDrawings &loaded);
@@ -34,6 +35,7 @@ private:
     QString m_printer;
     PageSetup m_page;
     QString m_folder;
+    QStringList m_stems; // one per source, distinct (see OutputNames)
 };
 
 } // namespace cadengine

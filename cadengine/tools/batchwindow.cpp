@@ -89,15 +89,16 @@ void BatchWindow::build() {
 }
 
 void BatchWindow::addFiles(const QStringList &paths) {
-    for (const QString &file : InputFiles::expand(paths)) {
-        m_sources << BatchSource{file, nullptr};
-        m_list->addItem(file);
+    for (const BatchSource &source : InputFiles::collect(paths)) {
+        m_sources << source;
+        m_list->addItem(source.problem.isEmpty() ? source.path
+                                                 : tr("%1 (%2)").arg(source.path, source.problem));
     }
     refresh();
 }
 
 void BatchWindow::addDrawing(const QString &name, std::shared_ptr<const Drawing> drawing) {
-    m_sources << BatchSource{name, std::move(drawing)};
+    m_sources << BatchSource{name, std::move(drawing), QString(), QString()};
     m_list->addItem(tr("%1 (as open)").arg(name));
     refresh();
 }

@@ -3,6 +3,7 @@
 #include "tools/drawingpainter.h"
 #include "tools/dxfwriter.h"
 #include "tools/outputfile.h"
+#include "tools/pdfdate.h"
 
 #include <QImage>
 #include <QImageWriter>
@@ -119,10 +120,18 @@ bool DrawingExporter::writeSvg(const Drawing &drawing, const ExportOptions &opti
 
 bool DrawingExporter::writePdf(const QVector<const Drawing *> &drawings, const ExportOptions &options,
                                QIODevice &out, QString &error) {
-    QPdfWriter pdf(&out);
-    pdf.setResolution(pdfResolution);
-    pdf.setCreator(QStringLiteral("CAD engine"));
-    return printPages(drawings, options.page, pdf, error);
+    {
+        QPdfWriter pdf(&out);
+        pdf.setResolution(pdfResolution);
+        pdf.setCreator(QStringLiteral("CAD engine"));
+        if (!printPages(drawings, options.page, pdf, error))
+            return false;
+    }
+    if (options.pdfDate.isValid() && !PdfDate::stamp(out, options.pdfDate)) {
+        error = QStringLiteral("cannot set the PDF's creation date");
+        return false;
+    }
+    return true;
 }
 
 bool DrawingExporter::printPages(const QVector<const Drawing *> &drawings, const PageSetup &page,

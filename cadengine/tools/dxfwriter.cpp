@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtMath>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace cadengine {
 
@@ -65,6 +67,7 @@ std::string DxfWriter::escaped(const QString &text) {
 
 bool DxfWriter::write(const Drawing &drawing, const QString &path, QString &error) {
     const QByteArray name = QFile::encodeName(path);
+    errno = 0; // the stream keeps no cause of a failed write; the last failed call leaves it here
     DL_WriterA out(name.constData(), DL_VERSION_2000);
     if (out.openFailed()) {
         error = QStringLiteral("Cannot write %1").arg(path);
@@ -79,8 +82,11 @@ bool DxfWriter::write(const Drawing &drawing, const QString &path, QString &erro
     writer.objects();
     out.dxfEOF();
     out.close();
+    const int cause = errno;
     if (!endsProperly(path)) {
-        error = QStringLiteral("Cannot write %1: the disk may be full").arg(path);
+        error = QStringLiteral("Cannot write %1: %2")
+                    .arg(path, cause != 0 ? QString::fromLocal8Bit(std::strerror(cause))
+                                          : QStringLiteral("the file is incomplete"));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "tools/pagesetup.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QSize>
 
 namespace cadengine {
@@ -16,6 +17,8 @@ struct ExportOptions {
     PageSetup page;
     QColor background = Qt::white;
     int jpegQuality = 90;
+    // The creation date a PDF says; when not valid, the time of writing.
+    QDateTime pdfDate;
 
     // Images larger than this many pixels would not fit into memory on a small machine.
     static constexpr qint64 largestImage = 256LL * 1024 * 1024;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tools/checkedfile.h"
+
 #include <QFile>
 #include <QString>
 
 namespace cadengine {
 
-// A file written under a temporary name in its target folder and moved into
-// place only when complete, so that a failed or cancelled write leaves
+// A file written under a short temporary name in its target folder and moved
+// into place only when complete, so that a failed or cancelled write leaves
 // nothing behind and never a half-written file under the real name.
 class OutputFile {
 public:
@@ -18,20 +20,31 @@ public:
     // Creates the temporary file beside the target.
     bool open(QString &error);
     QFile &device() { return m_file; }
+    // errno of the first write into the file that failed, 0 when none did.
+    int writeFailure() const { return m_file.failure(); }
     QString tempPath() const { return m_file.fileName(); }
     QString target() const { return m_target; }
 
-    // Moves the finished file into place. An existing target is replaced only when
-    // replace is true; otherwise it stays and the commit fails.
+    // Flushes, syncs and closes the temporary file; every write that failed
+    // before, and a failing flush, sync or close, fails it with the cause.
+    bool finish(QString &error);
+    // Moves the finished file into place (finishing it first if need be). An
+    // existing target is replaced only when replace is true; otherwise it
+    // stays and the commit fails.
     bool commit(bool replace, QString &error);
     void discard();
 
     // Temporary names start with this, so that a listing can leave them out.
     static QString tempPrefix() { return QStringLiteral(".cadengine-"); }
+    // "Cannot write PATH: CAUSE", the cause being the system's words for errno.
+    static QString failure(const QString &path, int error);
 
 private:
+    bool fail(const QString &message, QString &error);
+
     QString m_target;
-    QFile m_file;
+    CheckedFile m_file;
+    bool m_finished = false;
     bool m_committed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/drawingloader.h"
 #include "core/engineevent.h"
+#include "core/filenamecodec.h"
 #include "core/interfacelayout.h"
 #include "dwg/dwgreader.h"
 #include "edit/drawingeditor.h"
@@ -11,9 +12,11 @@
 #include "tools/batchprintwindow.h"
 #include "tools/prompt.h"
 #include "tools/toolframe.h"
+#include "ui/backgroundload.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
+#include "ui/loadstatus.h"
 #include "ui/opendialog.h"
 #include "ui/ribbon.h"
 #include "ui/ribboncaption.h"
@@ -34,7 +37,10 @@ namespace cadengine {
 CadEditorWidget::CadEditorWidget(QWidget *parent)
     : QWidget(parent), m_trace(TraceFile::fromEnvironment()), m_events(&m_trace), m_runner(*this),
       m_processor(*this, m_runner), m_channel(m_processor, m_trace), m_ribbon(new Ribbon(this)),
-      m_tabs(new DrawingTabs(this)), m_commandLine(new CommandLinePanel(this)), m_frame(new ToolFrame) {
+      m_tabs(new DrawingTabs(this)), m_commandLine(new CommandLinePanel(this)),
+      m_loadStatus(new LoadStatus(this)), m_frame(new ToolFrame) {
+    // Names that are not UTF-8 reach the engine's readers and writers unchanged.
+    FileNameCodec::install();
     buildLayout();
     connectEvents();
     buildRibbon();
@@ -62,6 +68,7 @@ void CadEditorWidget::buildLayout() {
     layout->addWidget(m_caption);
     layout->addWidget(m_ribbon);
     layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_loadStatus);
     layout->addWidget(m_commandLine);
 }
 
@@ -83,6 +90,7 @@ void CadEditorWidget::connectEvents() {
             [this](int index) { raiseLayoutChange(index, m_tabs->view(index)->layoutName()); });
     connect(m_tabs, &DrawingTabs::layoutAboutToChange, this, &CadEditorWidget::raiseLayoutChange);
     connect(m_tabs, &DrawingTabs::notice, this, &CadEditorWidget::report);
+    connect(m_loadStatus, &LoadStatus::cancelRequested, this, &CadEditorWidget::cancelLoading);
     connect(m_tabs, &QTabWidget::currentChanged, m_ribbon, &Ribbon::refresh);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         m_caption->showDrawing(index >= 0 ? m_tabs->drawings().value(index).file : QString());
@@ -244,13 +252,63 @@ long CadEditorWidget::command(const std::u16string &request, std::u16string &rep
 }
 
 bool CadEditorWidget::load(const QString &path, DrawingInfo &info, QString &error) {
-    if (!DwgReader::isDwg(path) || m_tabs->find(path) >= 0)
+    if (m_tabs->find(path) >= 0)
         return m_tabs->open(path, info, error);
     Drawing drawing;
-    if (!DwgReader::read(path, drawing, error))
+    QPointer<CadEditorWidget> alive(this);
+    const bool read = loadInBackground(path, drawing, error);
+    if (!alive) {
+        error = QStringLiteral("%1: the engine was closed while the drawing loaded").arg(path);
         return false;
+    }
+    if (!read)
+        return false;
+    // A request served while this one waited may have opened the same file.
+    if (m_tabs->find(path) >= 0)
+        return m_tabs->open(path, info, error);
     info = m_tabs->add(path, std::move(drawing));
     return true;
+}
+
+// The caller (the command method, the Open command) waits in a local event
+// loop, so its request is answered only when the drawing is ready, while the
+// window repaints, Cancel works and the host's other requests (its poll) are
+// served in the meantime. A request that loads another drawing meanwhile
+// waits inside this one, so the first load's answer comes after the second's.
+bool CadEditorWidget::loadInBackground(const QString &path, Drawing &drawing, QString &error) {
+    auto *task = new BackgroundLoad(path, this);
+    m_loads << task;
+    m_loadStatus->started(path);
+    task->start();
+    QPointer<BackgroundLoad> watched(task);
+    task->wait();
+    if (!watched) {
+        error = QStringLiteral("%1: the engine was closed while the drawing loaded").arg(path);
+        return false;
+    }
+    m_loads.removeAll(task);
+    m_loadStatus->stopped(path);
+    const bool cancelled = task->isCancelled();
+    LoadedDrawings loaded = task->takeResult();
+    task->deleteLater();
+    if (cancelled) {
+        error = QStringLiteral("%1: loading was cancelled").arg(path);
+        return false;
+    }
+    if (!loaded.ok()) {
+        error = loaded.error;
+        return false;
+    }
+    drawing = std::move(loaded.drawings.first());
+    return true;
+}
+
+void CadEditorWidget::cancelLoading() {
+    const QList<QPointer<BackgroundLoad>> loads = m_loads;
+    for (const QPointer<BackgroundLoad> &task : loads) {
+        if (task)
+            task->cancel();
+    }
 }
 
 QList<DrawingInfo> CadEditorWidget::drawings() const {

@@ -15,9 +15,12 @@
 
 namespace cadengine {
 
+class BackgroundLoad;
 class BatchConvertWindow;
 class BatchPrintWindow;
 class CommandLinePanel;
+class Drawing;
+class LoadStatus;
 class DrawingTabs;
 class PageToCadWindow;
 class Ribbon;
@@ -35,7 +38,11 @@ public:
     // Runs on the widget's thread; a call from another thread waits for it.
     long command(const std::u16string &request, std::u16string &reply) override;
 
+    // Reads on a thread of its own and returns when the drawing is open,
+    // handling events (other requests included) meanwhile; see loadInBackground.
     bool load(const QString &path, DrawingInfo &info, QString &error) override;
+    // Gives up every load in progress; each of their requests fails with "cancelled".
+    void cancelLoading();
     QList<DrawingInfo> drawings() const override;
     void subscribe(const QString &event, bool enabled) override;
     QString addButton(const MenuButton &button) override;
@@ -64,6 +71,7 @@ public:
     // Owns the floating tool windows; the host closes it by its window class.
     QWidget *frameWindow() const;
     CommandLinePanel *commandLine() const { return m_commandLine; }
+    LoadStatus *loadStatus() const { return m_loadStatus; }
     DrawingTabs *tabs() const { return m_tabs; }
     Ribbon *ribbon() const { return m_ribbon; }
     RibbonCaption *caption() const { return m_caption; }
@@ -84,6 +92,7 @@ private:
     void watchView(int index);
     void showTitle();
     void tellOpenFailure(const QString &reason);
+    bool loadInBackground(const QString &path, Drawing &drawing, QString &error);
 
     TraceFile m_trace;
     EventChannel m_events;
@@ -94,6 +103,8 @@ private:
     Ribbon *m_ribbon;
     DrawingTabs *m_tabs;
     CommandLinePanel *m_commandLine;
+    LoadStatus *m_loadStatus;
+    QList<QPointer<BackgroundLoad>> m_loads;
     QPointer<ToolFrame> m_frame;
     QPointer<PageToCadWindow> m_pageToCad;
     QString m_language;

@@ -1,6 +1,6 @@
 #include "ui/drawingtabs.h"
 
-#include "core/dxfreader.h"
+#include "core/drawingloader.h"
 #include "ui/drawingview.h"
 #include "ui/drawingviewcanvas.h"
 
@@ -35,7 +35,7 @@ bool DrawingTabs::open(const QString &path, DrawingInfo &result, QString &error)
         return true;
     }
     Drawing drawing;
-    if (!DxfReader::read(path, drawing, error))
+    if (!DrawingLoader::readFile(path, drawing, error))
         return false;
     result = add(path, std::move(drawing));
     return true;

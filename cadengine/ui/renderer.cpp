@@ -3,6 +3,7 @@
 #include "core/displaylist.h"
 
 #include <QFontMetricsF>
+#include <QMap>
 #include <QPainter>
 #include <cmath>
 
@@ -66,7 +67,8 @@ void Renderer::paint(QPainter &painter, const QTransform &view, const QVector<bo
     const QRectF window = view.inverted().mapRect(m_target.adjusted(-4, -4, 4, 4));
     const double scale = std::abs(m_sx);
     painter.setRenderHint(QPainter::Antialiasing);
-    QHash<QRgb, QVector<QPointF>> dots;
+    // By colour in a fixed order: a hash's order changes from run to run, and so would the output.
+    QMap<QRgb, QVector<QPointF>> dots;
     for (const Primitive &primitive : m_list->primitives()) {
         if (!shownLayers.value(primitive.layer, true) || !overlaps(primitive.bounds, window))
             continue;
