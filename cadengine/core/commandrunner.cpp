@@ -23,7 +23,10 @@ static bool is(const QString &name, const char *command) {
 CommandRunner::CommandRunner(EngineActions &actions)
     : m_actions(actions),
       m_texts(LanguageFile::load(QStringLiteral("lng"), QStringLiteral("English"), QStringLiteral("lng"))
-                  .value_or(LanguageFile())) {}
+                  .value_or(LanguageFile())) {
+    // A new control speaks English until SetLanguage says otherwise.
+    LanguageFile::setCurrent(m_texts);
+}
 
 QString CommandRunner::say(const char *key) const {
     return m_texts.text(QStringLiteral("Messages/") + QLatin1String(key));
@@ -86,6 +89,7 @@ CommandOutcome CommandRunner::setLanguage(const QString &arguments) {
     if (!texts)
         return failure(say("UnknownLanguage").arg(arguments, DataFolder::path() + QStringLiteral("lng")));
     m_texts = *texts;
+    LanguageFile::setCurrent(m_texts);
     m_actions.setLanguage(m_texts.name());
     return success(say("Language").arg(m_texts.name()));
 }

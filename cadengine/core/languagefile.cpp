@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <mutex>
 
 namespace cadengine {
 
@@ -72,6 +73,25 @@ const LanguageFile &LanguageFile::builtInEnglish() {
     static const LanguageFile english =
         read(DataFolder::builtIn(QStringLiteral("lng/English.lng"))).value_or(LanguageFile());
     return english;
+}
+
+namespace {
+std::mutex currentMutex;
+std::optional<LanguageFile> chosen;
+} // namespace
+
+LanguageFile LanguageFile::current() {
+    std::lock_guard<std::mutex> lock(currentMutex);
+    return chosen ? *chosen : builtInEnglish();
+}
+
+void LanguageFile::setCurrent(const LanguageFile &file) {
+    std::lock_guard<std::mutex> lock(currentMutex);
+    chosen = file;
+}
+
+QString lngText(const char *key) {
+    return LanguageFile::current().text(QLatin1String(key));
 }
 
 QString LanguageFile::text(const QString &key) const {

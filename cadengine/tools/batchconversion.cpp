@@ -1,5 +1,7 @@
 #include "tools/batchconversion.h"
 
+#include "core/languagefile.h"
+
 #include "tools/drawingexporter.h"
 #include "tools/outputfile.h"
 
@@ -59,7 +61,7 @@ FileResult BatchConversion::process(const BatchSource &source) {
     // Known before reading, so a drawing whose output is in the way is not read for nothing.
     const QString single = outputsFor(source.path, 1).first();
     if (!replacesExisting() && singleDrawing(source.path) && QFileInfo::exists(single))
-        return result(source, FileResult::Skipped, QStringLiteral("%1 exists; not overwritten").arg(single),
+        return result(source, FileResult::Skipped, lngText("Results/NotOverwritten").arg(single),
                       {single});
     const LoadedDrawings loaded = load(source);
     if (!loaded.ok())
@@ -72,7 +74,7 @@ FileResult BatchConversion::process(const BatchSource &source) {
     }
     if (!replacesExisting() && !existing.isEmpty())
         return result(source, FileResult::Skipped,
-                      QStringLiteral("%1 exists; not overwritten").arg(existing.join(QStringLiteral(", "))),
+                      lngText("Results/NotOverwritten").arg(existing.join(QStringLiteral(", "))),
                       existing);
     return writeAll(source, loaded, targets);
 }

@@ -12,7 +12,7 @@ BatchJob::BatchJob(QObject *parent) : QObject(parent) {
 void BatchJob::setInputs(const QStringList &files) {
     m_sources.clear();
     for (const QString &file : files)
-        m_sources << BatchSource{file, nullptr};
+        m_sources << BatchSource{file, nullptr, 0};
 }
 
 QStringList BatchJob::existingOutputs(const QStringList &) const {

@@ -15,6 +15,7 @@ namespace cadengine {
 struct BatchSource {
     QString path;
     std::shared_ptr<const Drawing> drawing;
+    int layout = 0; // what is printed: Model, or the paper-space layout shown
 };
 
 // Works through a list of drawings one by one, on whatever thread run() is

@@ -1,5 +1,7 @@
 #include "tools/dxfwriter.h"
 
+#include "core/languagefile.h"
+
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
@@ -65,7 +67,7 @@ bool DxfWriter::write(const Drawing &drawing, const QString &path, QString &erro
     const QByteArray name = QFile::encodeName(path);
     DL_WriterA out(name.constData(), DL_VERSION_2000);
     if (out.openFailed()) {
-        error = QStringLiteral("Cannot write %1").arg(path);
+        error = lngText("Results/NoWriteFile").arg(path);
         return false;
     }
     DL_Dxf dxf;
@@ -78,7 +80,7 @@ bool DxfWriter::write(const Drawing &drawing, const QString &path, QString &erro
     out.dxfEOF();
     out.close();
     if (!endsProperly(path)) {
-        error = QStringLiteral("Cannot write %1: the disk may be full").arg(path);
+        error = lngText("Results/DiskFull").arg(path);
         return false;
     }
     return true;

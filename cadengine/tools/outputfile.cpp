@@ -1,5 +1,7 @@
 #include "tools/outputfile.h"
 
+#include "core/languagefile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -19,7 +21,7 @@ OutputFile::~OutputFile() {
 bool OutputFile::open(QString &error) {
     const QFileInfo info(m_target);
     if (!QDir().mkpath(info.absolutePath())) {
-        error = QStringLiteral("Cannot create the folder %1").arg(info.absolutePath());
+        error = lngText("Results/NoFolder").arg(info.absolutePath());
         return false;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -33,14 +35,14 @@ bool OutputFile::open(QString &error) {
             continue;
         break;
     }
-    error = QStringLiteral("Cannot write into %1: %2").arg(info.absolutePath(), m_file.errorString());
+    error = lngText("Results/NoWriteInto").arg(info.absolutePath(), m_file.errorString());
     return false;
 }
 
 bool OutputFile::commit(bool replace, QString &error) {
     m_file.close();
     if (m_file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("Cannot write %1: %2").arg(m_target, m_file.errorString());
+        error = lngText("Results/NoWrite").arg(m_target, m_file.errorString());
         discard();
         return false;
     }
@@ -58,8 +60,8 @@ bool OutputFile::commit(bool replace, QString &error) {
             failure = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
     }
     if (failure != 0) {
-        error = failure == EEXIST ? QStringLiteral("%1 exists already; not overwritten").arg(m_target)
-                                  : QStringLiteral("Cannot write %1: %2")
+        error = failure == EEXIST ? lngText("Results/NotOverwritten").arg(m_target)
+                                  : lngText("Results/NoWrite")
                                         .arg(m_target, QString::fromLocal8Bit(strerror(failure)));
         discard();
         return false;

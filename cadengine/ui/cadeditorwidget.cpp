@@ -1,8 +1,11 @@
 #include "ui/cadeditorwidget.h"
 
+#include "core/languagefile.h"
+
 #include "core/drawingloader.h"
 #include "core/engineevent.h"
 #include "core/interfacelayout.h"
+#include "core/recentdrawings.h"
 #include "dwg/dwgreader.h"
 #include "edit/drawingeditor.h"
 #include "pdf/pagetocadwindow.h"
@@ -14,6 +17,7 @@
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
+#include "ui/editorshortcuts.h"
 #include "ui/opendialog.h"
 #include "ui/ribbon.h"
 #include "ui/ribboncaption.h"
@@ -43,6 +47,8 @@ CadEditorWidget::CadEditorWidget(QWidget *parent)
     m_runner.setTool(QStringLiteral("Batch"), [this] { showBatchConversion(); });
     m_runner.setTool(QStringLiteral("BatchPrint"), [this] { showBatchPrinting(); });
     guardClosing();
+    EditorShortcuts::install(*this);
+    openRecentDrawings();
     // Batch conversion reads PDF files too, each page a drawing.
     DrawingLoader::registerLoader(QStringLiteral("pdf"), &PdfImporter::readAll);
 }
@@ -100,6 +106,21 @@ void CadEditorWidget::buildRibbon() {
                    .arg(InterfaceLayout::path(), problem));
 }
 
+// The host keeps the list of recent drawings; the engine only reads it.
+void CadEditorWidget::openRecentDrawings() {
+    m_ribbon->setRecentSource([](QString &error) {
+        return RecentDrawings::read(RecentDrawings::storePath(), 10, error);
+    });
+    connect(m_ribbon, &Ribbon::recentChosen, this, [this](const QString &path) {
+        DrawingInfo info;
+        QString error;
+        if (load(path, info, error))
+            report(m_runner.texts().text(QStringLiteral("Messages/Opened")).arg(info.file));
+        else
+            report(m_runner.texts().text(QStringLiteral("Messages/Error")).arg(error));
+    });
+}
+
 void CadEditorWidget::showTip() {
     const QStringList tips = m_hints.values(QStringLiteral("Tips"));
     if (!tips.isEmpty())
@@ -144,17 +165,19 @@ BatchPrintWindow *CadEditorWidget::showBatchPrinting() {
     return window;
 }
 
-// The drawing as it is on screen, edits included, goes to the batch printing tool.
+// The drawing as it is on screen, edits included, and the layout on show go
+// to the printing tool, which previews and prints them.
 void CadEditorWidget::printCurrent() {
     const DrawingView *view = m_tabs->currentView();
     if (!view) {
-        report(tr("Print: open a drawing first"));
+        report(lngText("Messages/PrintNeedsDrawing"));
         return;
     }
     BatchPrintWindow *window = showBatchPrinting();
     if (!window->isRunning()) {
         window->clearInputs();
-        window->addDrawing(view->file(), std::make_shared<const Drawing>(view->drawing()));
+        window->addDrawing(view->file(), std::make_shared<const Drawing>(view->drawing()), view->layout(),
+                           view->layoutName());
     }
 }
 
@@ -179,6 +202,11 @@ void CadEditorWidget::guardClosing() {
                 view->confirmClose();
         }
     });
+}
+
+void CadEditorWidget::closeCurrent() {
+    if (m_tabs->currentIndex() >= 0)
+        closeDrawing(m_tabs->currentIndex());
 }
 
 void CadEditorWidget::closeDrawing(int index) {
