@@ -9,6 +9,11 @@ namespace {
 const QString key = QStringLiteral("config/language");
 const QString fallback = QStringLiteral("en");
 
+QString &overridePath() {
+    static QString path;
+    return path;
+}
+
 void useUtf8(QSettings &settings) {
     settings.setIniCodec(QTextCodec::codecForName("UTF-8"));
 }
@@ -23,7 +28,13 @@ const QVector<UiLanguage::Choice> &UiLanguage::choices() {
 }
 
 QString UiLanguage::settingsPath() {
+    if (!overridePath().isEmpty())
+        return overridePath();
     return QCoreApplication::applicationDirPath() + QStringLiteral("/start.ini");
+}
+
+void UiLanguage::setSettingsPath(const QString &path) {
+    overridePath() = path;
 }
 
 QString UiLanguage::saved() {

@@ -15,6 +15,8 @@ public:
 
     static const QVector<Choice> &choices();
     static QString settingsPath();
+    // Another file in place of start.ini (tests); empty restores it.
+    static void setSettingsPath(const QString &path);
     // The saved language; "en" without a file or an entry.
     static QString saved();
     // Writes the language; false with the reason when the file cannot be written.

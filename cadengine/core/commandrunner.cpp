@@ -46,11 +46,17 @@ CommandOutcome CommandRunner::run(const QString &line, const QString &answer) {
     const QString text = line.trimmed();
     if (text.isEmpty())
         return success();
-    m_actions.report(say("Command").arg(text + (answer.isEmpty() ? QString() : " " + answer)));
+    const QString echo = text + (answer.isEmpty() ? QString() : " " + answer);
     const int space = text.indexOf(QRegularExpression(QStringLiteral("\\s")));
     const QString name = space < 0 ? text : text.left(space);
     const QString arguments = space < 0 ? QString() : text.mid(space).trimmed();
+    // A new language shows from its own command line on.
+    const bool switching = is(name, "SetLanguage");
+    if (!switching)
+        m_actions.report(say("Command").arg(echo));
     const CommandOutcome outcome = dispatch(name, arguments, answer);
+    if (switching)
+        m_actions.report(say("Command").arg(echo));
     report(outcome);
     return outcome;
 }

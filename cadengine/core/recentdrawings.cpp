@@ -1,5 +1,7 @@
 #include "core/recentdrawings.h"
 
+#include "core/languagefile.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <sqlite3.h>
@@ -17,13 +19,13 @@ QString RecentDrawings::storePath() {
 QStringList RecentDrawings::read(const QString &database, int limit, QString &error) {
     QStringList paths;
     if (!QFileInfo(database).isFile()) {
-        error = QStringLiteral("no recent-file database at %1").arg(database);
+        error = lngText("Ribbon/NoRecentStore").arg(database);
         return paths;
     }
     sqlite3 *db = nullptr;
     const QByteArray name = database.toUtf8();
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        error = lngText("Ribbon/RecentUnreadable").arg(database, QString::fromUtf8(db ? sqlite3_errmsg(db) : ""));
         sqlite3_close(db);
         return paths;
     }
@@ -32,7 +34,7 @@ QStringList RecentDrawings::read(const QString &database, int limit, QString &er
     sqlite3_stmt *query = nullptr;
     const char *sql = "SELECT filePath FROM history ORDER BY ctime DESC";
     if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(db));
+        error = lngText("Ribbon/RecentUnreadable").arg(database, QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_close(db);
         return paths;
     }
@@ -44,7 +46,7 @@ QStringList RecentDrawings::read(const QString &database, int limit, QString &er
             paths << path;
     }
     if (step != SQLITE_ROW && step != SQLITE_DONE)
-        error = QString::fromUtf8(sqlite3_errmsg(db));
+        error = lngText("Ribbon/RecentUnreadable").arg(database, QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_finalize(query);
     sqlite3_close(db);
     return paths;

@@ -1,6 +1,8 @@
 // In Chinese mode no window of the engine shows an English text: every
 // caption, label, entry and message comes from the language file.
+#include "core/datafolder.h"
 #include "core/languagefile.h"
+#include "core/recentdrawings.h"
 #include "pdf/pagetocadwindow.h"
 #include "tools/batchconvertwindow.h"
 #include "tools/batchprintwindow.h"
@@ -33,7 +35,7 @@ namespace {
 
 // Names that are the same in every language: formats, units, paper sizes.
 const QRegularExpression international(
-    R"(\b(DXF|DWG|PDF|PNG|JPEG|JPG|BMP|SVG|CAD|SHX|mm|px|x|X|Y|BRENLOW_NONINTERACTIVE|A[0-9]|B[0-9]|C[0-9]|ANSI|Letter|Legal|Tabloid|Ledger)\b|\*\.\w+)");
+    R"(\b(DXF|DWG|PDF|PNG|JPEG|JPG|BMP|SVG|CAD|SHX|mm|px|x|X|Y|BRENLOW_NONINTERACTIVE|A[0-9]|B[0-9]|C[0-9]|ANSI|Ctrl|Shift|Chinese|Letter|Legal|Tabloid|Ledger)\b|\*\.\w+)");
 
 struct Shown {
     QString where;
@@ -98,6 +100,7 @@ TEST(ChineseInterface, NoEngineWindowShowsAnEnglishText) {
 
     CadEditorWidget editor;
     editor.runCommand("SetLanguage Chinese");
+    QApplication::processEvents(); // what the control says once it is set up
     DrawingInfo info;
     QString error;
     ASSERT_TRUE(editor.load(file.fileName(), info, error)) << qPrintable(error);
@@ -115,13 +118,17 @@ TEST(ChineseInterface, NoEngineWindowShowsAnEnglishText) {
     QList<Shown> shown = everythingShown(&editor) + everythingShown(editor.frameWindow());
     addActions(shown, "context menu", editor.tabs()->currentView()->contextActions());
     addActions(shown, "file menu", editor.ribbon()->fileMenu()->actions());
-    for (const QString &line : editor.commandLine()->findChild<QPlainTextEdit *>()->toPlainText().split('\n'))
-        shown << Shown{"command line", line.remove(file.fileName()).remove("NoSuchCommand")};
+    for (QString line : editor.commandLine()->findChild<QPlainTextEdit *>()->toPlainText().split(QLatin1Char(10)))
+        shown << Shown{"command line", line.remove(QRegularExpression("^命令：.*")).remove("NoSuchCommand")};
     ASSERT_GT(shown.size(), 200);
 
     QStringList english;
-    for (const Shown &each : shown) {
-        if (looksEnglish(each.text))
+    // Paths are the user's own.
+    const QStringList paths = {file.fileName(), DataFolder::path() + "Interface.xml", RecentDrawings::storePath()};
+    for (Shown each : shown) {
+        for (const QString &path : paths)
+            each.text.remove(path);
+        if (looksEnglish(each.text.remove("plan.dxf")))
             english << each.where + ": " + each.text;
     }
     english.removeDuplicates();

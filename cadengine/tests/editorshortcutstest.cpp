@@ -10,6 +10,7 @@
 #include "ui/drawingviewcanvas.h"
 #include "ui/layoutbar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>

@@ -23,8 +23,6 @@ using namespace toolfixtures;
 
 namespace {
 
-constexpr double pointsPerMm = 72.0 / 25.4;
-
 // Model: 10 x 5 units; paper space: 100 x 50 mm, in red.
 std::shared_ptr<const Drawing> sheet() {
     QTemporaryDir dir;
@@ -57,7 +55,7 @@ QString printed(const QTemporaryDir &out, int layout, double margin, bool monoch
     return out.filePath("sheet.pdf");
 }
 
-// The width of what a PDF page shows, in points, as read back.
+// The width of what a PDF page shows, in millimetres, as read back.
 double printedWidth(const QString &pdf) {
     Drawing page;
     QString error;
@@ -82,7 +80,7 @@ TEST(Printing, APaperLayoutAtItsSizeTheModelFittedInsideTheMargins) {
         QTemporaryDir out;
         const QString pdf = printed(out, c.layout, c.margin);
         EXPECT_EQ(pdfPages(readAll(pdf)), QList<QSizeF>{QSizeF(595, 842)});
-        EXPECT_NEAR(printedWidth(pdf), c.widthMm * pointsPerMm, 2.0)
+        EXPECT_NEAR(printedWidth(pdf), c.widthMm, 0.5)
             << "layout " << c.layout << ", margin " << c.margin;
     }
 }

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <algorithm>
@@ -100,10 +101,17 @@ void CadEditorWidget::buildRibbon() {
     const InterfaceLayout layout = InterfaceLayout::load(problem);
     m_ribbon->build(layout, RibbonCommands::table(*this));
     setLanguage(m_runner.texts().name());
-    if (!problem.isEmpty())
+    if (problem.isEmpty())
+        return;
+    // Said once the host has set the language, which it does right after creating the control.
+    QTimer::singleShot(0, this, [this] {
+        // Read again for the reason in the language now set; the file is small.
+        QString reason;
+        InterfaceLayout::load(reason);
         report(m_runner.texts()
                    .text(QStringLiteral("Messages/LayoutFallback"))
-                   .arg(InterfaceLayout::path(), problem));
+                   .arg(InterfaceLayout::path(), reason));
+    });
 }
 
 // The host keeps the list of recent drawings; the engine only reads it.
@@ -122,11 +130,13 @@ void CadEditorWidget::openRecentDrawings() {
 }
 
 void CadEditorWidget::showTip() {
-    const QStringList tips = m_hints.values(QStringLiteral("Tips"));
-    if (!tips.isEmpty())
-        report(m_runner.texts()
-                   .text(QStringLiteral("Messages/Tip"))
-                   .arg(tips.at(QDate::currentDate().dayOfYear() % tips.size())));
+    QTimer::singleShot(0, this, [this] {
+        const QStringList tips = m_hints.values(QStringLiteral("Tips"));
+        if (!tips.isEmpty())
+            report(m_runner.texts()
+                       .text(QStringLiteral("Messages/Tip"))
+                       .arg(tips.at(QDate::currentDate().dayOfYear() % tips.size())));
+    });
 }
 
 void CadEditorWidget::showPageToCad() {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -29,14 +30,11 @@ struct LogCapture {
     }
 };
 
-// No start.ini beside the test program before and after a test.
-struct NoSettingsFile {
-    NoSettingsFile() { remove(); }
-    ~NoSettingsFile() { remove(); }
-    static void remove() {
-        QFile::remove(UiLanguage::settingsPath());
-        QDir().rmdir(UiLanguage::settingsPath());
-    }
+// A start.ini of the test's own, not there yet.
+struct TestSettingsFile {
+    QTemporaryDir dir;
+    TestSettingsFile() { UiLanguage::setSettingsPath(dir.filePath("start.ini")); }
+    ~TestSettingsFile() { UiLanguage::setSettingsPath(QString()); }
 };
 
 QAction *entry(QMenu *menu, const QString &text) {
@@ -55,7 +53,7 @@ QAction *entry(QMenu *menu, const QString &text) {
 class MainMenu : public MainWindowFixture {
 protected:
     void SetUp() override {
-        MainWindowFixture::SetUp();
+        MainWindowFixture::SetUp(); // after the settings file is in place
         QCommonMethod::setUrlOpener([this](const QUrl &url) {
             opened << url;
             return true;
@@ -63,7 +61,7 @@ protected:
     }
     void TearDown() override { QCommonMethod::setUrlOpener({}); }
 
-    NoSettingsFile noSettings;
+    TestSettingsFile settings;
     QList<QUrl> opened;
 };
 
