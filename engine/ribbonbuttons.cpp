@@ -13,10 +13,9 @@ const QVector<RibbonButtons::Button> &RibbonButtons::table() {
     static const QVector<Button> buttons = {
         {QT_TRANSLATE_NOOP("QVexmoor", "页面到CAD"), convert, tools, 1, ":/Images/btn.page.bmp",
          A::PageToCad},
-        {QT_TRANSLATE_NOOP("QVexmoor", "PDF到DWG"), convert, tools, 1, ":/Images/btn.dwg.bmp",
+        {QT_TRANSLATE_NOOP("QVexmoor", "PDF到DWG"), convert, tools, 1, ":/Images/btn.dwg.bmp", A::Batch},
+        {QT_TRANSLATE_NOOP("QVexmoor", "批量转图片"), batch, tools, 3, ":/Images/btn.export.image.bmp",
          A::Batch},
-        {QT_TRANSLATE_NOOP("QVexmoor", "批量转图片"), batch, tools, 3,
-         ":/Images/btn.export.image.bmp", A::Batch},
         {QT_TRANSLATE_NOOP("QVexmoor", "批量转PDF"), batch, tools, 3, ":/Images/btn.export.pdf.bmp",
          A::Batch},
         {QT_TRANSLATE_NOOP("QVexmoor", "批量转DWG"), batch, tools, 3, ":/Images/btn.export.dwg.bmp",

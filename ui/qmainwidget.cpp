@@ -13,13 +13,13 @@
 #include "qcommonmethod.h"
 #include "qhistory.h"
 #include "qhomewidget.h"
-#include "quser.h"
 #include "qmsgbox.h"
-#include "ribbonbuttons.h"
-#include "uilanguage.h"
+#include "quser.h"
 #include "qvexmoor.h"
+#include "ribbonbuttons.h"
 #include "uexception.h"
 #include "uihelper.h"
+#include "uilanguage.h"
 #include "windowcontrol.h"
 
 #include <QActionGroup>

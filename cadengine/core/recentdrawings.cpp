@@ -25,7 +25,8 @@ QStringList RecentDrawings::read(const QString &database, int limit, QString &er
     sqlite3 *db = nullptr;
     const QByteArray name = database.toUtf8();
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = lngText("Ribbon/RecentUnreadable").arg(database, QString::fromUtf8(db ? sqlite3_errmsg(db) : ""));
+        error =
+            lngText("Ribbon/RecentUnreadable").arg(database, QString::fromUtf8(db ? sqlite3_errmsg(db) : ""));
         sqlite3_close(db);
         return paths;
     }

@@ -77,8 +77,8 @@ void PageToCadWindow::browse() {
         m_status->setText(lngText("PageToCad/NoDialog"));
         return;
     }
-    const QString path =
-        QFileDialog::getOpenFileName(this, lngText("PageToCad/ChooseTitle"), m_file, lngText("PageToCad/Filter"));
+    const QString path = QFileDialog::getOpenFileName(this, lngText("PageToCad/ChooseTitle"), m_file,
+                                                      lngText("PageToCad/Filter"));
     if (!path.isEmpty())
         setFile(path);
 }

@@ -118,13 +118,15 @@ TEST(ChineseInterface, NoEngineWindowShowsAnEnglishText) {
     QList<Shown> shown = everythingShown(&editor) + everythingShown(editor.frameWindow());
     addActions(shown, "context menu", editor.tabs()->currentView()->contextActions());
     addActions(shown, "file menu", editor.ribbon()->fileMenu()->actions());
-    for (QString line : editor.commandLine()->findChild<QPlainTextEdit *>()->toPlainText().split(QLatin1Char(10)))
+    for (QString line :
+         editor.commandLine()->findChild<QPlainTextEdit *>()->toPlainText().split(QLatin1Char(10)))
         shown << Shown{"command line", line.remove(QRegularExpression("^命令：.*")).remove("NoSuchCommand")};
     ASSERT_GT(shown.size(), 200);
 
     QStringList english;
     // Paths are the user's own.
-    const QStringList paths = {file.fileName(), DataFolder::path() + "Interface.xml", RecentDrawings::storePath()};
+    const QStringList paths = {file.fileName(), DataFolder::path() + "Interface.xml",
+                               RecentDrawings::storePath()};
     for (Shown each : shown) {
         for (const QString &path : paths)
             each.text.remove(path);

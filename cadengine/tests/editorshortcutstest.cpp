@@ -59,7 +59,9 @@ protected:
         view()->canvas()->setFocus();
         QTest::keyClick(view()->canvas(), Qt::Key(key), modifiers);
     }
-    int entities() const { return view()->drawing().blocks()[view()->drawing().modelSpace()].entities.size(); }
+    int entities() const {
+        return view()->drawing().blocks()[view()->drawing().modelSpace()].entities.size();
+    }
 
     QTemporaryDir dir;
     CadEditorWidget editor;

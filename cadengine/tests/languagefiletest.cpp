@@ -117,7 +117,8 @@ QSet<QString> keysInUse() {
 
 TEST(LanguageFile, EveryTextTheEngineShowsIsInEveryLanguage) {
     const QSet<QString> keys = keysInUse();
-    ASSERT_GT(keys.size(), 100) << "the sources were not found: " << qPrintable(qEnvironmentVariable("VEXMOOR_SOURCE_DIR"));
+    ASSERT_GT(keys.size(), 100) << "the sources were not found: "
+                                << qPrintable(qEnvironmentVariable("VEXMOOR_SOURCE_DIR"));
     const QDir shipped(qEnvironmentVariable("VEXMOOR_SOURCE_DIR") + "/cadengine/data/lng");
     const QStringList languages = shipped.entryList({"*.lng"}, QDir::Files);
     ASSERT_EQ(languages, (QStringList{"Chinese.lng", "English.lng"}));

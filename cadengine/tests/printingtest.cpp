@@ -80,8 +80,7 @@ TEST(Printing, APaperLayoutAtItsSizeTheModelFittedInsideTheMargins) {
         QTemporaryDir out;
         const QString pdf = printed(out, c.layout, c.margin);
         EXPECT_EQ(pdfPages(readAll(pdf)), QList<QSizeF>{QSizeF(595, 842)});
-        EXPECT_NEAR(printedWidth(pdf), c.widthMm, 0.5)
-            << "layout " << c.layout << ", margin " << c.margin;
+        EXPECT_NEAR(printedWidth(pdf), c.widthMm, 0.5) << "layout " << c.layout << ", margin " << c.margin;
     }
 }
 

@@ -28,10 +28,11 @@ QString historyDatabase(const QTemporaryDir &dir, const QVector<QPair<QString, d
                  "fileName VARCHAR(255), ctime DOUBLE NOT NULL)",
                  nullptr, nullptr, nullptr);
     for (const auto &row : rows) {
-        const QByteArray sql = QStringLiteral("INSERT INTO history(filePath,fileName,ctime) VALUES('%1','x',%2)")
-                                   .arg(row.first)
-                                   .arg(row.second)
-                                   .toUtf8();
+        const QByteArray sql =
+            QStringLiteral("INSERT INTO history(filePath,fileName,ctime) VALUES('%1','x',%2)")
+                .arg(row.first)
+                .arg(row.second)
+                .toUtf8();
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);

@@ -11,12 +11,12 @@
 #include "xmlwalk.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace cadengine;

@@ -61,8 +61,7 @@ FileResult BatchConversion::process(const BatchSource &source) {
     // Known before reading, so a drawing whose output is in the way is not read for nothing.
     const QString single = outputsFor(source.path, 1).first();
     if (!replacesExisting() && singleDrawing(source.path) && QFileInfo::exists(single))
-        return result(source, FileResult::Skipped, lngText("Results/NotOverwritten").arg(single),
-                      {single});
+        return result(source, FileResult::Skipped, lngText("Results/NotOverwritten").arg(single), {single});
     const LoadedDrawings loaded = load(source);
     if (!loaded.ok())
         return result(source, FileResult::Failed, withoutPath(loaded.error, source.path));
@@ -74,8 +73,7 @@ FileResult BatchConversion::process(const BatchSource &source) {
     }
     if (!replacesExisting() && !existing.isEmpty())
         return result(source, FileResult::Skipped,
-                      lngText("Results/NotOverwritten").arg(existing.join(QStringLiteral(", "))),
-                      existing);
+                      lngText("Results/NotOverwritten").arg(existing.join(QStringLiteral(", "))), existing);
     return writeAll(source, loaded, targets);
 }
 

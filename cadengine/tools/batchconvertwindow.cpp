@@ -13,8 +13,9 @@
 namespace cadengine {
 
 BatchConvertWindow::BatchConvertWindow(QWidget *frame)
-    : BatchWindow(lngText("Batch/ConvertTitle"), frame), m_format(new QComboBox(this)), m_width(new QSpinBox(this)),
-      m_height(new QSpinBox(this)), m_paper(new QComboBox(this)), m_orientation(new QComboBox(this)) {
+    : BatchWindow(lngText("Batch/ConvertTitle"), frame), m_format(new QComboBox(this)),
+      m_width(new QSpinBox(this)), m_height(new QSpinBox(this)), m_paper(new QComboBox(this)),
+      m_orientation(new QComboBox(this)) {
     for (const ExportFormat &format : ExportFormat::all())
         m_format->addItem(format.name(), int(format.kind()));
     for (QSpinBox *side : {m_width, m_height}) {

@@ -27,8 +27,7 @@ QStringList BatchPrinting::existingOutputs(const QStringList &inputs) const {
 
 FileResult BatchPrinting::process(const BatchSource &source) {
     if (m_printer.isEmpty() && !replacesExisting() && QFileInfo::exists(pdfFor(source.path)))
-        return result(source, FileResult::Skipped,
-                      lngText("Results/NotOverwritten").arg(pdfFor(source.path)),
+        return result(source, FileResult::Skipped, lngText("Results/NotOverwritten").arg(pdfFor(source.path)),
                       {pdfFor(source.path)});
     const LoadedDrawings loaded = load(source);
     if (!loaded.ok()) {
@@ -63,8 +62,7 @@ FileResult BatchPrinting::toPdf(const BatchSource &source, const LoadedDrawings 
 FileResult BatchPrinting::toPrinter(const BatchSource &source, const LoadedDrawings &loaded) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_printer);
     if (info.isNull())
-        return result(source, FileResult::Failed,
-                      lngText("Results/NoPrinter").arg(m_printer));
+        return result(source, FileResult::Failed, lngText("Results/NoPrinter").arg(m_printer));
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QFileInfo(source.path).fileName());
     QString error;

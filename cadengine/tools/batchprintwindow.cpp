@@ -19,8 +19,9 @@
 namespace cadengine {
 
 BatchPrintWindow::BatchPrintWindow(QWidget *frame)
-    : BatchWindow(lngText("Batch/PrintTitle"), frame), m_printer(new QComboBox(this)), m_paper(new QComboBox(this)),
-      m_orientation(new QComboBox(this)), m_fit(new QRadioButton(lngText("Batch/FitToPage"), this)),
+    : BatchWindow(lngText("Batch/PrintTitle"), frame), m_printer(new QComboBox(this)),
+      m_paper(new QComboBox(this)), m_orientation(new QComboBox(this)),
+      m_fit(new QRadioButton(lngText("Batch/FitToPage"), this)),
       m_scaled(new QRadioButton(lngText("Batch/ScaleMm"), this)), m_scale(new QDoubleSpinBox(this)),
       m_monochrome(new QCheckBox(lngText("Batch/Monochrome"), this)), m_margin(new QDoubleSpinBox(this)) {
     m_printer->addItem(lngText("Batch/PrintToPdf"), QString());

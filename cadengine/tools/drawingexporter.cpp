@@ -75,9 +75,7 @@ bool DrawingExporter::writeImage(const Drawing &drawing, const ExportOptions &op
         return false;
     QImage image(options.imageSize, QImage::Format_RGB32);
     if (image.isNull()) {
-        error = lngText("Results/NoMemory")
-                    .arg(options.imageSize.width())
-                    .arg(options.imageSize.height());
+        error = lngText("Results/NoMemory").arg(options.imageSize.width()).arg(options.imageSize.height());
         return false;
     }
     {
@@ -135,7 +133,8 @@ QTransform DrawingExporter::placement(const DrawingPainter &drawer, const PageSe
         return drawer.scaledTo(area, page.scale * unitsPerMm);
     const double natural = drawer.millimetresPerUnit() * unitsPerMm;
     const QSizeF size = drawer.bounds().size() * natural;
-    if (drawer.isPaperSpace() && size.width() <= area.width() * 1.001 && size.height() <= area.height() * 1.001)
+    if (drawer.isPaperSpace() && size.width() <= area.width() * 1.001 &&
+        size.height() <= area.height() * 1.001)
         return drawer.scaledTo(area, natural);
     return drawer.fitTo(area);
 }

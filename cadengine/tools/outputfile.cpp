@@ -60,9 +60,9 @@ bool OutputFile::commit(bool replace, QString &error) {
             failure = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
     }
     if (failure != 0) {
-        error = failure == EEXIST ? lngText("Results/NotOverwritten").arg(m_target)
-                                  : lngText("Results/NoWrite")
-                                        .arg(m_target, QString::fromLocal8Bit(strerror(failure)));
+        error = failure == EEXIST
+                    ? lngText("Results/NotOverwritten").arg(m_target)
+                    : lngText("Results/NoWrite").arg(m_target, QString::fromLocal8Bit(strerror(failure)));
         discard();
         return false;
     }

@@ -116,9 +116,8 @@ void CadEditorWidget::buildRibbon() {
 
 // The host keeps the list of recent drawings; the engine only reads it.
 void CadEditorWidget::openRecentDrawings() {
-    m_ribbon->setRecentSource([](QString &error) {
-        return RecentDrawings::read(RecentDrawings::storePath(), 10, error);
-    });
+    m_ribbon->setRecentSource(
+        [](QString &error) { return RecentDrawings::read(RecentDrawings::storePath(), 10, error); });
     connect(m_ribbon, &Ribbon::recentChosen, this, [this](const QString &path) {
         DrawingInfo info;
         QString error;

@@ -223,7 +223,8 @@ bool DrawingView::saveAs() {
     const QFileInfo current(m_file);
     const QString suggested =
         current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".dxf"));
-    QString path = Prompt::saveFile(this, lngText("Drawing/SaveAsTitle"), suggested, lngText("Drawing/SaveFilter"));
+    QString path =
+        Prompt::saveFile(this, lngText("Drawing/SaveAsTitle"), suggested, lngText("Drawing/SaveFilter"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
@@ -240,9 +241,9 @@ bool DrawingView::saveAs() {
 bool DrawingView::confirmClose() {
     if (!isModified())
         return true;
-    const QMessageBox::StandardButton answer = Prompt::ask(
-        this, lngText("Drawing/SaveChanges").arg(QFileInfo(m_file).fileName()),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Discard);
+    const QMessageBox::StandardButton answer =
+        Prompt::ask(this, lngText("Drawing/SaveChanges").arg(QFileInfo(m_file).fileName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Discard);
     if (answer == QMessageBox::Save)
         return save();
     return answer == QMessageBox::Discard;

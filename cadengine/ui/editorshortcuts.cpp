@@ -48,7 +48,8 @@ void cancel(CadEditorWidget &editor) {
 
 const QVector<Binding> &bindings() {
     static const QVector<Binding> all = {
-        {QKeySequence(Qt::CTRL | Qt::Key_O), 2, [](CadEditorWidget &e) { e.runCommand(QStringLiteral("Open")); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), 2,
+         [](CadEditorWidget &e) { e.runCommand(QStringLiteral("Open")); }},
         {QKeySequence(Qt::CTRL | Qt::Key_S), 3, onViewChecked(&DrawingView::save)},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 4, onViewChecked(&DrawingView::saveAs)},
         {QKeySequence(Qt::CTRL | Qt::Key_P), 5, [](CadEditorWidget &e) { e.printCurrent(); }},
@@ -58,7 +59,8 @@ const QVector<Binding> &bindings() {
         {QKeySequence(Qt::CTRL | Qt::Key_A), 0, onView(&DrawingView::selectAll)},
         {QKeySequence(Qt::CTRL | Qt::Key_W), 6, [](CadEditorWidget &e) { e.closeCurrent(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Tab), 0, [](CadEditorWidget &e) { stepDrawing(e, 1); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), 0, [](CadEditorWidget &e) { stepDrawing(e, -1); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), 0,
+         [](CadEditorWidget &e) { stepDrawing(e, -1); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Backtab), 0, [](CadEditorWidget &e) { stepDrawing(e, -1); }},
         {QKeySequence(Qt::Key_Escape), 0, cancel},
     };

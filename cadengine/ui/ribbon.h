@@ -34,7 +34,9 @@ public:
 
     void addButton(const MenuButton &button);
     // Where the File menu's recent drawings come from, asked each time it opens.
-    void setRecentSource(std::function<QStringList(QString &error)> source) { m_recentSource = std::move(source); }
+    void setRecentSource(std::function<QStringList(QString &error)> source) {
+        m_recentSource = std::move(source);
+    }
     QMenu *fileMenu() const { return m_menu; }
     QMenu *recentMenu() const { return m_recent; }
 

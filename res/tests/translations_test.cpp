@@ -78,10 +78,11 @@ TEST(Translations, EveryShippedTextIsTranslated) {
 // files lack would arrive unfinished.
 TEST(Translations, TheFilesHoldEveryTextOfTheSources) {
     QTemporaryDir copies;
-    QStringList arguments = {"-no-obsolete", "-locations", "none", "app", "engine", "ui", "brenlow", "lib/common",
-                             "-ts"};
+    QStringList arguments = {"-no-obsolete", "-locations", "none",       "app", "engine",
+                             "ui",           "brenlow",    "lib/common", "-ts"};
     for (const QString &language : languages) {
-        ASSERT_TRUE(QFile::copy(tsFile(sourceDir + "/res/translations", language), tsFile(copies.path(), language)));
+        ASSERT_TRUE(
+            QFile::copy(tsFile(sourceDir + "/res/translations", language), tsFile(copies.path(), language)));
         arguments << tsFile(copies.path(), language);
     }
     QProcess lupdate;
@@ -95,7 +96,8 @@ TEST(Translations, TheFilesHoldEveryTextOfTheSources) {
             if (!m.finished)
                 missing << m.context + ": " + m.source;
         }
-        EXPECT_TRUE(missing.isEmpty()) << qPrintable(language) << " lacks (run scripts/update_translations.sh):\n"
-                                       << qPrintable(missing.join("\n"));
+        EXPECT_TRUE(missing.isEmpty())
+            << qPrintable(language) << " lacks (run scripts/update_translations.sh):\n"
+            << qPrintable(missing.join("\n"));
     }
 }

@@ -129,13 +129,16 @@ TEST(EngineTrafficInEnglish, TranslatedButtonsStillReachTheirActions) {
         {"批量打印", "BatchPrint"}, // an engine showing the untranslated caption
     };
     for (const auto &c : cases) {
-        if (c.command && QByteArray(c.caption) != "批量打印")
-            EXPECT_TRUE(sent.join("\n").contains(QStringLiteral("Caption=\"%1\"").arg(c.caption))) << c.caption;
+        if (c.command && QByteArray(c.caption) != "批量打印") {
+            EXPECT_TRUE(sent.join("\n").contains(QStringLiteral("Caption=\"%1\"").arg(c.caption)))
+                << c.caption;
+        }
         control->setProperty("requests", QStringList());
         opened.clear();
         QMetaObject::invokeMethod(control, "raiseEvent", Q_ARG(QString, event(QString::fromUtf8(c.caption))));
         if (c.command) {
-            EXPECT_EQ(control->property("requests").toStringList(), QStringList{command(c.command)}) << c.caption;
+            EXPECT_EQ(control->property("requests").toStringList(), QStringList{command(c.command)})
+                << c.caption;
         } else {
             EXPECT_EQ(opened.size(), 1) << c.caption;
         }

@@ -86,7 +86,8 @@ TEST_F(MainMenu, EachEntryDoesItsJob) {
             EXPECT_EQ(opened, QList<QUrl>{QCommonMethod::urlFor(c.page, "")}) << c.text;
         } else {
             EXPECT_TRUE(opened.isEmpty()) << c.text;
-            EXPECT_TRUE(log.lines.join("\n").contains(c.logged)) << c.text << ": " << qPrintable(log.lines.join("\n"));
+            EXPECT_TRUE(log.lines.join("\n").contains(c.logged))
+                << c.text << ": " << qPrintable(log.lines.join("\n"));
         }
     }
 }
