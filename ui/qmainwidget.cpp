@@ -128,7 +128,6 @@ QMenu *QMainWidget::languageMenu() {
         QAction *entry = languages->addAction(choice.nativeName);
         entry->setCheckable(true);
         entry->setChecked(choice.code == saved);
-        entry->setData(choice.code);
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, choice] { onMenuLanguage(choice.code); });
     }

@@ -40,14 +40,25 @@ std::optional<LanguageFile> LanguageFile::load(const QString &folder, const QStr
     if (name.trimmed().isEmpty())
         return std::nullopt;
     const QString fileName = name.trimmed() + QLatin1Char('.') + suffix;
-    for (const QString &directory : {DataFolder::path() + folder, DataFolder::builtIn(folder)}) {
-        const QString path = find(directory, fileName);
-        if (path.isEmpty())
+    const QString builtInPath = find(DataFolder::builtIn(folder), fileName);
+    std::optional<LanguageFile> builtIn = builtInPath.isEmpty() ? std::nullopt : read(builtInPath);
+    const QString path = find(DataFolder::path() + folder, fileName);
+    std::optional<LanguageFile> file = path.isEmpty() ? std::nullopt : read(path);
+    if (!file)
+        return builtIn;
+    // A copy made by an older version lacks the newer texts: the engine's own fill them in.
+    if (builtIn)
+        file->fillFrom(*builtIn);
+    return file;
+}
+
+void LanguageFile::fillFrom(const LanguageFile &other) {
+    for (const QString &key : other.m_keys) {
+        if (m_values.contains(key))
             continue;
-        if (std::optional<LanguageFile> file = read(path))
-            return file;
+        m_keys << key;
+        m_values.insert(key, other.m_values.value(key));
     }
-    return std::nullopt;
 }
 
 QString LanguageFile::find(const QString &directory, const QString &fileName) {

@@ -45,6 +45,7 @@ public:
 private:
     static const LanguageFile &builtInEnglish();
     static std::optional<LanguageFile> read(const QString &path);
+    void fillFrom(const LanguageFile &other);
 
     QHash<QString, QString> m_values;
     QStringList m_keys; // in file order

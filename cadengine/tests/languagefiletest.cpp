@@ -154,3 +154,11 @@ TEST(LanguageFile, TranslationsKeepThePlaceholders) {
         EXPECT_EQ(found, expected) << qPrintable(key);
     }
 }
+
+TEST(LanguageFile, AnOlderCopyInTheDataFolderGetsTheNewerTextsInItsOwnLanguage) {
+    const ScopedDataFile chinese("lng/Chinese.lng", "[Pages]\nViewer=旧查看器\n");
+    const auto file = LanguageFile::load("lng", "Chinese", "lng");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->value("Pages/Viewer"), "旧查看器") << "the user's copy wins";
+    EXPECT_EQ(file->value("Batch/Start"), "开始") << "not the English fallback";
+}
