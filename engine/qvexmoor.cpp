@@ -4,6 +4,8 @@
 #include "comerror.h"
 #include "commandinterface.h"
 #include "engineevent.h"
+#include "ribbonbuttons.h"
+#include "uilanguage.h"
 
 #include <QFile>
 #include <QUuid>
@@ -75,7 +77,7 @@ std::wstring QVexmoor::addMenuButton(const QString &caption, const QString &tool
 }
 
 void QVexmoor::configure() {
-    doCommand(QStringLiteral("SetLanguage English"));
+    doCommand(QStringLiteral("SetLanguage ") + UiLanguage::engineName(UiLanguage::saved()));
     doCommand(QStringLiteral("CommandLine,on"));
     doCommand(QStringLiteral("BackgroundColor 0 0 0"));
     setShxDefaultPath();
@@ -85,15 +87,10 @@ void QVexmoor::configure() {
 }
 
 void QVexmoor::addButtons() {
-    const QString convert = tr("转换");
-    const QString batch = tr("批处理");
-    const QString tools = tr("转换工具");
-    addMenuButton(tr("页面到CAD"), convert, tools, 1, QStringLiteral(":/Images/btn.page.bmp"));
-    addMenuButton(tr("PDF到DWG"), convert, tools, 1, QStringLiteral(":/Images/btn.dwg.bmp"));
-    addMenuButton(tr("批量转图片"), batch, tools, 3, QStringLiteral(":/Images/btn.export.image.bmp"));
-    addMenuButton(tr("批量转PDF"), batch, tools, 3, QStringLiteral(":/Images/btn.export.pdf.bmp"));
-    addMenuButton(tr("批量转DWG"), batch, tools, 3, QStringLiteral(":/Images/btn.export.dwg.bmp"));
-    addMenuButton(tr("批量转格式"), batch, tools, 3, QStringLiteral(":/Images/batch.convert.bmp"));
-    addMenuButton(tr("批量打印"), batch, tools, 3, QStringLiteral(":/Images/batch.print.bmp"));
-    addMenuButton(tr("CAD转换器"), tr("推广"), tr("相关软件"), 1, QStringLiteral(":/Images/btn.convert.bmp"));
+    for (const RibbonButtons::Button &button : RibbonButtons::table()) {
+        if (button.type == 0)
+            continue;
+        addMenuButton(RibbonButtons::shown(button.caption), RibbonButtons::shown(button.toolBar),
+                      RibbonButtons::shown(button.page), button.type, QString::fromLatin1(button.icon));
+    }
 }

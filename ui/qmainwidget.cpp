@@ -17,10 +17,13 @@
 #include "quser.h"
 #include "qvexmoor.h"
 #include "replyerrors.h"
+#include "ribbonbuttons.h"
 #include "uexception.h"
 #include "uihelper.h"
+#include "uilanguage.h"
 #include "windowcontrol.h"
 
+#include <QActionGroup>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +116,34 @@ void QMainWidget::initMenu() {
     menu->addAction(help);
     menu->addAction(update);
     menu->addAction(about);
+    menu->addSeparator();
+    menu->addMenu(languageMenu());
+}
+
+// The saved language is ticked; a choice is written for the next start, when
+// every window is built in it.
+QMenu *QMainWidget::languageMenu() {
+    auto *languages = new QMenu(tr("语言"), menu.get());
+    languages->setStyleSheet(menu->styleSheet());
+    auto *group = new QActionGroup(languages);
+    const QString saved = UiLanguage::saved();
+    for (const UiLanguage::Choice &choice : UiLanguage::choices()) {
+        QAction *entry = languages->addAction(choice.nativeName);
+        entry->setCheckable(true);
+        entry->setChecked(choice.code == saved);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, choice] { onMenuLanguage(choice.code); });
+    }
+    return languages;
+}
+
+void QMainWidget::onMenuLanguage(const QString &code) {
+    QString error;
+    if (!UiLanguage::save(code, error)) {
+        QMsgBox::showWarning(tr("无法保存语言设置：%1").arg(error), 1, this);
+        return;
+    }
+    QMsgBox::showInformation(tr("语言设置已保存，将在下次启动程序时生效。"), 1, this);
 }
 
 void QMainWidget::initControl() {
@@ -420,27 +451,17 @@ void QMainWidget::onProcessXML(QString xml) {
         dispatchMenuButton(*caption);
 }
 
+// Matched against the captions QVexmoor sent, from the same table: a
+// translation cannot unbind a button.
 void QMainWidget::dispatchMenuButton(const std::string &caption) {
-    struct Entry {
-        const char *source;
-        const char *command; // null: the converter link
-    };
-    static const Entry table[] = {
-        {QT_TR_NOOP("页面到CAD"), "PagetoCAD"}, {QT_TR_NOOP("PDF到DWG"), "Batch"},
-        {QT_TR_NOOP("批量转图片"), "Batch"},    {QT_TR_NOOP("批量转PDF"), "Batch"},
-        {QT_TR_NOOP("批量转DWG"), "Batch"},     {QT_TR_NOOP("批量转格式"), "Batch"},
-        {QT_TR_NOOP("批量打印"), "BatchPrint"}, {QT_TR_NOOP("CAD转换器"), nullptr},
-        {QT_TR_NOOP("CAD看图软件"), nullptr},
-    };
-    for (const Entry &entry : table) {
-        if (tr(entry.source).toStdString() != caption)
-            continue;
-        if (entry.command)
-            logEngineFailure(__LINE__, [&] { editor->doCommand(QString::fromLatin1(entry.command)); });
-        else
-            onLinkZedorivov();
+    const RibbonButtons::Button *button = RibbonButtons::find(QString::fromStdString(caption));
+    if (!button)
         return;
-    }
+    const QString command = RibbonButtons::command(button->action);
+    if (command.isEmpty())
+        onLinkZedorivov();
+    else
+        logEngineFailure(__LINE__, [&] { editor->doCommand(command); });
 }
 
 void QMainWidget::onLinkZedorivov() {

@@ -46,6 +46,7 @@ public slots:
     void onMenuHelp();
     void onMenuAbout();
     void onMenuUpdate();
+    void onMenuLanguage(const QString &code);
     void onUserLogin(const QString &nickname);
     void onUserLogout();
     void onUserAvatar(const QPixmap &avatar);
@@ -60,6 +61,7 @@ private:
     void initControl();
     void initSettings();
     void initMenu();
+    QMenu *languageMenu();
     void connectSignals();
     void watchMouse();
     bool engineAgreesToClose();

@@ -23,7 +23,10 @@ static bool is(const QString &name, const char *command) {
 CommandRunner::CommandRunner(EngineActions &actions)
     : m_actions(actions),
       m_texts(LanguageFile::load(QStringLiteral("lng"), QStringLiteral("English"), QStringLiteral("lng"))
-                  .value_or(LanguageFile())) {}
+                  .value_or(LanguageFile())) {
+    // A new control speaks English until SetLanguage says otherwise.
+    LanguageFile::setCurrent(m_texts);
+}
 
 QString CommandRunner::say(const char *key) const {
     return m_texts.text(QStringLiteral("Messages/") + QLatin1String(key));
@@ -43,11 +46,17 @@ CommandOutcome CommandRunner::run(const QString &line, const QString &answer) {
     const QString text = line.trimmed();
     if (text.isEmpty())
         return success();
-    m_actions.report(say("Command").arg(text + (answer.isEmpty() ? QString() : " " + answer)));
+    const QString echo = text + (answer.isEmpty() ? QString() : " " + answer);
     const int space = text.indexOf(QRegularExpression(QStringLiteral("\\s")));
     const QString name = space < 0 ? text : text.left(space);
     const QString arguments = space < 0 ? QString() : text.mid(space).trimmed();
+    // A new language shows from its own command line on.
+    const bool switching = is(name, "SetLanguage");
+    if (!switching)
+        m_actions.report(say("Command").arg(echo));
     const CommandOutcome outcome = dispatch(name, arguments, answer);
+    if (switching)
+        m_actions.report(say("Command").arg(echo));
     report(outcome);
     return outcome;
 }
@@ -86,6 +95,7 @@ CommandOutcome CommandRunner::setLanguage(const QString &arguments) {
     if (!texts)
         return failure(say("UnknownLanguage").arg(arguments, DataFolder::path() + QStringLiteral("lng")));
     m_texts = *texts;
+    LanguageFile::setCurrent(m_texts);
     m_actions.setLanguage(m_texts.name());
     return success(say("Language").arg(m_texts.name()));
 }

@@ -1,5 +1,7 @@
 #include "core/interfacelayout.h"
 
+#include "core/languagefile.h"
+
 #include "core/datafolder.h"
 
 #include <QFile>
@@ -67,12 +69,12 @@ static QVector<InterfaceLayout::MenuEntry> menu(const Element *parent) {
 std::optional<InterfaceLayout> InterfaceLayout::parse(const QByteArray &xml, QString &error) {
     tinyxml2::XMLDocument document;
     if (document.Parse(xml.constData(), size_t(xml.size())) != tinyxml2::XML_SUCCESS) {
-        error = QStringLiteral("not well-formed XML: %1").arg(QString::fromUtf8(document.ErrorStr()));
+        error = lngText("Messages/LayoutNotXml").arg(QString::fromUtf8(document.ErrorStr()));
         return std::nullopt;
     }
     const Element *root = document.RootElement();
     if (!root || qstrcmp(root->Name(), "Interface") != 0) {
-        error = QStringLiteral("the root element is not <Interface>");
+        error = lngText("Messages/LayoutRoot");
         return std::nullopt;
     }
     InterfaceLayout layout;
@@ -82,7 +84,7 @@ std::optional<InterfaceLayout> InterfaceLayout::parse(const QByteArray &xml, QSt
          e = e->NextSiblingElement("Page"))
         layout.pages.append(page(e, position++));
     if (layout.pages.isEmpty()) {
-        error = QStringLiteral("it has no ribbon pages");
+        error = lngText("Messages/LayoutNoPages");
         return std::nullopt;
     }
     sortByIndex(layout.pages);
@@ -98,7 +100,7 @@ QString InterfaceLayout::path() {
 static std::optional<InterfaceLayout> read(const QString &path, QString &error) {
     QFile file(path);
     if (!file.exists()) {
-        error = QStringLiteral("the file is missing");
+        error = lngText("Messages/LayoutMissing");
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {

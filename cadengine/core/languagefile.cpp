@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <mutex>
 
 namespace cadengine {
 
@@ -39,14 +40,25 @@ std::optional<LanguageFile> LanguageFile::load(const QString &folder, const QStr
     if (name.trimmed().isEmpty())
         return std::nullopt;
     const QString fileName = name.trimmed() + QLatin1Char('.') + suffix;
-    for (const QString &directory : {DataFolder::path() + folder, DataFolder::builtIn(folder)}) {
-        const QString path = find(directory, fileName);
-        if (path.isEmpty())
+    const QString builtInPath = find(DataFolder::builtIn(folder), fileName);
+    std::optional<LanguageFile> builtIn = builtInPath.isEmpty() ? std::nullopt : read(builtInPath);
+    const QString path = find(DataFolder::path() + folder, fileName);
+    std::optional<LanguageFile> file = path.isEmpty() ? std::nullopt : read(path);
+    if (!file)
+        return builtIn;
+    // A copy made by an older version lacks the newer texts: the engine's own fill them in.
+    if (builtIn)
+        file->fillFrom(*builtIn);
+    return file;
+}
+
+void LanguageFile::fillFrom(const LanguageFile &other) {
+    for (const QString &key : other.m_keys) {
+        if (m_values.contains(key))
             continue;
-        if (std::optional<LanguageFile> file = read(path))
-            return file;
+        m_keys << key;
+        m_values.insert(key, other.m_values.value(key));
     }
-    return std::nullopt;
 }
 
 QString LanguageFile::find(const QString &directory, const QString &fileName) {
@@ -72,6 +84,25 @@ const LanguageFile &LanguageFile::builtInEnglish() {
     static const LanguageFile english =
         read(DataFolder::builtIn(QStringLiteral("lng/English.lng"))).value_or(LanguageFile());
     return english;
+}
+
+namespace {
+std::mutex currentMutex;
+std::optional<LanguageFile> chosen;
+} // namespace
+
+LanguageFile LanguageFile::current() {
+    std::lock_guard<std::mutex> lock(currentMutex);
+    return chosen ? *chosen : builtInEnglish();
+}
+
+void LanguageFile::setCurrent(const LanguageFile &file) {
+    std::lock_guard<std::mutex> lock(currentMutex);
+    chosen = file;
+}
+
+QString lngText(const char *key) {
+    return LanguageFile::current().text(QLatin1String(key));
 }
 
 QString LanguageFile::text(const QString &key) const {

@@ -32,6 +32,11 @@ public:
     // The value, else the engine's own English, else the key itself: an old
     // language file never leaves a message blank.
     QString text(const QString &key) const;
+    // The language every engine text is shown in: the built-in English until
+    // SetLanguage chooses another. Safe to read from worker threads.
+    static LanguageFile current();
+    static void setCurrent(const LanguageFile &file);
+
     // The values of one section, in file order.
     QStringList values(const QString &section) const;
     // Every "Section/key", in file order.
@@ -40,11 +45,15 @@ public:
 private:
     static const LanguageFile &builtInEnglish();
     static std::optional<LanguageFile> read(const QString &path);
+    void fillFrom(const LanguageFile &other);
 
     QHash<QString, QString> m_values;
     QStringList m_keys; // in file order
     QString m_name;
     QString m_path;
 };
+
+// One text of the current language by its "Section/key".
+QString lngText(const char *key);
 
 } // namespace cadengine

@@ -1,5 +1,7 @@
 #include "core/requestprocessor.h"
 
+#include "core/languagefile.h"
+
 #include "core/commandrunner.h"
 #include "core/engineactions.h"
 #include "core/engineevent.h"
@@ -224,7 +226,7 @@ QString RequestProcessor::drawingsList() const {
 }
 
 XmlNode RequestProcessor::fail(const QString &element, const QString &message) {
-    m_actions.report(QStringLiteral("Error: ") + message);
+    m_actions.report(lngText("Messages/Error").arg(message));
     return errorNode(element, message);
 }
 

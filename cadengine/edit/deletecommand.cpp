@@ -1,5 +1,7 @@
 #include "edit/deletecommand.h"
 
+#include "core/languagefile.h"
+
 #include "core/drawing.h"
 
 namespace cadengine {
@@ -7,7 +9,7 @@ namespace cadengine {
 DeleteCommand::DeleteCommand(Drawing &drawing, int block, const QVector<int> &indices,
                              std::function<void()> changed)
     : m_drawing(drawing), m_block(block), m_indices(indices), m_changed(std::move(changed)) {
-    setText(QObject::tr("Delete %n entities", nullptr, indices.size()));
+    setText(lngText("Drawing/DeleteEntities").arg(indices.size()));
 }
 
 // One pass over the block either way, so that deleting most of a large drawing stays quick.

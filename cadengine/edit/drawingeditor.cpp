@@ -98,6 +98,12 @@ void DrawingEditor::clearSelection() {
     setSelection({});
 }
 
+void DrawingEditor::selectAll() {
+    // A window over the whole plane crosses every entity that has a shape.
+    const double far = 1e15;
+    setSelection(m_picker.crossing(QRectF(-far, -far, 2 * far, 2 * far)));
+}
+
 bool DrawingEditor::deleteSelection() {
     if (m_selection.isEmpty())
         return false;

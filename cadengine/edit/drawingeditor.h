@@ -35,6 +35,8 @@ public:
     // crossing: entities touching the window count too, not only those inside it.
     void selectWindow(const QRectF &window, bool crossing, bool add = false);
     void clearSelection();
+    // Every entity of the block that can be picked.
+    void selectAll();
     QVector<int> selection() const { return m_selection; }
 
     bool deleteSelection();

@@ -1,5 +1,7 @@
 #include "pdf/pagetocadwindow.h"
 
+#include "core/languagefile.h"
+
 #include "pdf/pdfimporter.h"
 
 #include <QCloseEvent>
@@ -16,7 +18,7 @@
 namespace cadengine {
 
 PageToCadWindow::PageToCadWindow(QWidget *frame) : QWidget(frame, Qt::Tool) {
-    setWindowTitle(tr("Page to CAD"));
+    setWindowTitle(lngText("PageToCad/Title"));
     setObjectName(QStringLiteral("PageToCad"));
     qRegisterMetaType<cadengine::Drawing>();
     build();
@@ -32,20 +34,20 @@ PageToCadWindow::~PageToCadWindow() {
 
 void PageToCadWindow::build() {
     m_path = new QLineEdit(this);
-    m_path->setPlaceholderText(tr("PDF file"));
-    auto *browse = new QPushButton(tr("Browse..."), this);
+    m_path->setPlaceholderText(lngText("PageToCad/PdfFile"));
+    auto *browse = new QPushButton(lngText("Batch/Browse"), this);
     m_pages = new QListWidget(this);
-    auto *all = new QPushButton(tr("All pages"), this);
-    auto *none = new QPushButton(tr("No pages"), this);
-    m_import = new QPushButton(tr("Open pages"), this);
-    m_cancel = new QPushButton(tr("Cancel"), this);
+    auto *all = new QPushButton(lngText("PageToCad/AllPages"), this);
+    auto *none = new QPushButton(lngText("PageToCad/NoPages"), this);
+    m_import = new QPushButton(lngText("PageToCad/OpenPages"), this);
+    m_cancel = new QPushButton(lngText("Batch/Cancel"), this);
     m_progress = new QProgressBar(this);
     m_results = new QListWidget(this);
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tr("File:"), this), 0, 0);
+    grid->addWidget(new QLabel(lngText("PageToCad/File"), this), 0, 0);
     grid->addWidget(m_path, 0, 1, 1, 2);
     grid->addWidget(browse, 0, 3);
     grid->addWidget(m_pages, 1, 0, 3, 3);
@@ -72,11 +74,11 @@ void PageToCadWindow::build() {
 void PageToCadWindow::browse() {
     // Never wait for a person who is not there.
     if (qEnvironmentVariable("BRENLOW_NONINTERACTIVE") == QLatin1String("1")) {
-        m_status->setText(tr("No file dialog without a person (BRENLOW_NONINTERACTIVE=1); type the path"));
+        m_status->setText(lngText("PageToCad/NoDialog"));
         return;
     }
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Choose a PDF file"), m_file, tr("PDF files (*.pdf *.PDF)"));
+    const QString path = QFileDialog::getOpenFileName(this, lngText("PageToCad/ChooseTitle"), m_file,
+                                                      lngText("PageToCad/Filter"));
     if (!path.isEmpty())
         setFile(path);
 }
@@ -88,7 +90,7 @@ bool PageToCadWindow::setFile(const QString &path) {
     QString error;
     const bool ok = importer.open(path, error);
     showPages(importer.pageCount());
-    m_status->setText(ok ? tr("%n page(s)", nullptr, importer.pageCount()) : error);
+    m_status->setText(ok ? lngText("PageToCad/PageCount").arg(importer.pageCount()) : error);
     return ok;
 }
 
@@ -96,7 +98,7 @@ void PageToCadWindow::showPages(int count) {
     const QSignalBlocker quiet(m_pages);
     m_pages->clear();
     for (int page = 1; page <= count; ++page) {
-        auto *item = new QListWidgetItem(tr("Page %1").arg(page), m_pages);
+        auto *item = new QListWidgetItem(lngText("PageToCad/Page").arg(page), m_pages);
         item->setData(Qt::UserRole, page);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
@@ -162,7 +164,7 @@ void PageToCadWindow::importChosen() {
 void PageToCadWindow::pageDone(int page, bool ok, const Drawing &drawing, const QString &error) {
     m_progress->setValue(m_progress->value() + 1);
     if (ok && m_cancelled) {
-        addResult(tr("page %1: not opened, cancelled").arg(page));
+        addResult(lngText("PageToCad/PageCancelled").arg(page));
         return;
     }
     if (!ok) {
@@ -170,9 +172,10 @@ void PageToCadWindow::pageDone(int page, bool ok, const Drawing &drawing, const 
         return;
     }
     const QString name = PdfImporter::pageName(m_file, page);
-    addResult(tr("page %1: opened as %2 (%n entities)", nullptr, drawing.entityCount())
+    addResult(lngText("PageToCad/PageOpened")
                   .arg(page)
-                  .arg(QDir::toNativeSeparators(name)));
+                  .arg(QDir::toNativeSeparators(name))
+                  .arg(drawing.entityCount()));
     emit pageImported(name, drawing);
 }
 
@@ -180,7 +183,7 @@ void PageToCadWindow::workDone() {
     m_worker->deleteLater();
     m_worker = nullptr;
     if (m_cancelled)
-        addResult(tr("cancelled"));
+        addResult(lngText("PageToCad/Cancelled"));
     refreshButtons();
     emit finished();
 }
@@ -191,7 +194,7 @@ void PageToCadWindow::cancel() {
 
 void PageToCadWindow::addResult(const QString &line) {
     m_results->addItem(line);
-    emit notice(tr("Page to CAD: %1").arg(line));
+    emit notice(lngText("PageToCad/Notice").arg(line));
 }
 
 QStringList PageToCadWindow::results() const {

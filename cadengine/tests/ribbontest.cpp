@@ -11,6 +11,7 @@
 #include "xmlwalk.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -89,13 +90,15 @@ TEST(Ribbon, BuildsItsPagesFromTheLayout) {
     EXPECT_EQ(ribbon->quickAccess().size(), 5);
 
     const QList<QAction *> menu = ribbon->menuButton()->menu()->actions();
-    ASSERT_EQ(menu.size(), 12);
+    ASSERT_EQ(menu.size(), 14) << "the layout's twelve, a separator and the recent drawings";
     EXPECT_EQ(ribbon->menuButton()->text(), "File");
     EXPECT_EQ(menu[0]->text(), "New");
     ASSERT_TRUE(menu[3]->menu());
     EXPECT_EQ(menu[3]->text(), "Save as");
     EXPECT_EQ(menu[3]->menu()->actions().size(), 2);
     EXPECT_EQ(menu[11]->text(), "Redo");
+    EXPECT_EQ(menu[13]->menu(), ribbon->recentMenu());
+    EXPECT_EQ(menu[13]->text(), "Recent drawings");
 }
 
 TEST(Ribbon, ComesFromTheDataFolderOrTheBuiltInLayout) {
@@ -124,6 +127,7 @@ TEST(Ribbon, ComesFromTheDataFolderOrTheBuiltInLayout) {
         if (!c.file.isEmpty())
             file.emplace("Interface.xml", c.file);
         CadEditorWidget editor;
+        QApplication::processEvents(); // the note follows the host's first commands
         EXPECT_EQ(visibleTabs(*editor.ribbon()), c.tabs) << c.name;
         EXPECT_EQ(editor.commandLine()->history().contains("the built-in layout is shown"), c.fallback)
             << c.name;

@@ -1,5 +1,7 @@
 #include "tools/batchconversion.h"
 
+#include "core/languagefile.h"
+
 #include "tools/drawingexporter.h"
 #include "tools/outputcheck.h"
 #include "tools/outputfile.h"
@@ -96,8 +98,7 @@ FileResult BatchConversion::checkTargets(const BatchSource &source, const QStrin
     }
     if (!replacesExisting() && !existing.isEmpty())
         return result(source, FileResult::Skipped,
-                      QStringLiteral("%1 exists; not overwritten").arg(existing.join(QStringLiteral(", "))),
-                      existing);
+                      lngText("Results/NotOverwritten").arg(existing.join(QStringLiteral(", "))), existing);
     return result(source, FileResult::Done, QString());
 }
 

@@ -1,5 +1,7 @@
 #include "tools/batchconvertwindow.h"
 
+#include "core/languagefile.h"
+
 #include "tools/batchconversion.h"
 
 #include <QComboBox>
@@ -11,31 +13,32 @@
 namespace cadengine {
 
 BatchConvertWindow::BatchConvertWindow(QWidget *frame)
-    : BatchWindow(tr("Batch conversion"), frame), m_format(new QComboBox(this)), m_width(new QSpinBox(this)),
-      m_height(new QSpinBox(this)), m_paper(new QComboBox(this)), m_orientation(new QComboBox(this)) {
+    : BatchWindow(lngText("Batch/ConvertTitle"), frame), m_format(new QComboBox(this)),
+      m_width(new QSpinBox(this)), m_height(new QSpinBox(this)), m_paper(new QComboBox(this)),
+      m_orientation(new QComboBox(this)) {
     for (const ExportFormat &format : ExportFormat::all())
         m_format->addItem(format.name(), int(format.kind()));
     for (QSpinBox *side : {m_width, m_height}) {
         side->setRange(16, ExportOptions::largestSide);
-        side->setSuffix(tr(" px"));
+        side->setSuffix(QLatin1Char(' ') + lngText("Batch/Pixels"));
     }
     const ExportOptions defaults;
     m_width->setValue(defaults.imageSize.width());
     m_height->setValue(defaults.imageSize.height());
     for (const QPageSize &paper : PageSetup::commonPapers())
         m_paper->addItem(paper.name(), paper.key());
-    m_orientation->addItem(tr("As the drawing"), PageSetup::Automatic);
-    m_orientation->addItem(tr("Portrait"), PageSetup::Portrait);
-    m_orientation->addItem(tr("Landscape"), PageSetup::Landscape);
+    m_orientation->addItem(lngText("Batch/AsDrawing"), PageSetup::Automatic);
+    m_orientation->addItem(lngText("Batch/Portrait"), PageSetup::Portrait);
+    m_orientation->addItem(lngText("Batch/Landscape"), PageSetup::Landscape);
     auto *size = new QHBoxLayout;
     size->addWidget(m_width);
     size->addWidget(new QLabel(QStringLiteral("x"), this));
     size->addWidget(m_height);
     size->addStretch(1);
-    options()->addRow(tr("Format:"), m_format);
-    options()->addRow(tr("Picture size:"), size);
-    options()->addRow(tr("Paper:"), m_paper);
-    options()->addRow(tr("Orientation:"), m_orientation);
+    options()->addRow(lngText("Batch/Format"), m_format);
+    options()->addRow(lngText("Batch/PictureSize"), size);
+    options()->addRow(lngText("Batch/Paper"), m_paper);
+    options()->addRow(lngText("Batch/Orientation"), m_orientation);
     connect(m_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &BatchConvertWindow::formatChanged);
     setFormat(ExportFormat(ExportFormat::Pdf));
@@ -85,7 +88,7 @@ ExportOptions BatchConvertWindow::exportOptions() const {
 
 std::unique_ptr<BatchJob> BatchConvertWindow::createJob(QString &error) {
     if (outputFolder().isEmpty()) {
-        error = tr("Choose an output folder first.");
+        error = lngText("Batch/NeedFolder");
         return nullptr;
     }
     auto job = std::make_unique<BatchConversion>();

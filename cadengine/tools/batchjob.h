@@ -21,6 +21,7 @@ struct BatchSource {
     std::shared_ptr<const Drawing> drawing;
     QString root;
     QString problem;
+    int layout = 0; // what is printed: Model, or the paper-space layout shown
 };
 
 // Works through a list of drawings one by one, on whatever thread run() is

@@ -1,5 +1,7 @@
 #include "tools/batchprinting.h"
 
+#include "core/languagefile.h"
+
 #include "tools/drawingexporter.h"
 #include "tools/outputcheck.h"
 #include "tools/outputfile.h"
@@ -48,8 +50,7 @@ FileResult BatchPrinting::process(const BatchSource &source) {
     if (m_printer.isEmpty() && isInput(pdfFor(source.path)))
         return refuseInput(source, pdfFor(source.path));
     if (m_printer.isEmpty() && !replacesExisting() && QFileInfo::exists(pdfFor(source.path)))
-        return result(source, FileResult::Skipped,
-                      QStringLiteral("%1 exists; not overwritten").arg(pdfFor(source.path)),
+        return result(source, FileResult::Skipped, lngText("Results/NotOverwritten").arg(pdfFor(source.path)),
                       {pdfFor(source.path)});
     const LoadedDrawings loaded = load(source);
     if (!loaded.ok()) {
@@ -72,7 +73,7 @@ FileResult BatchPrinting::toPdf(const BatchSource &source, const LoadedDrawings 
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out.tempPath());
     printer.setDocName(QFileInfo(source.path).fileName());
-    if (!DrawingExporter::printPages(pointers(loaded), m_page, printer, error))
+    if (!DrawingExporter::printPages(pointers(loaded), m_page, printer, error, source.layout))
         return result(source, FileResult::Failed, error);
     if (isCancelled())
         return result(source, FileResult::Cancelled, QString());
@@ -89,14 +90,13 @@ FileResult BatchPrinting::toPdf(const BatchSource &source, const LoadedDrawings 
 FileResult BatchPrinting::toPrinter(const BatchSource &source, const LoadedDrawings &loaded) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_printer);
     if (info.isNull())
-        return result(source, FileResult::Failed,
-                      QStringLiteral("there is no printer called %1").arg(m_printer));
+        return result(source, FileResult::Failed, lngText("Results/NoPrinter").arg(m_printer));
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QFileInfo(source.path).fileName());
     QString error;
-    if (!DrawingExporter::printPages(pointers(loaded), m_page, printer, error))
+    if (!DrawingExporter::printPages(pointers(loaded), m_page, printer, error, source.layout))
         return result(source, FileResult::Failed, error);
-    return result(source, FileResult::Done, QStringLiteral("printed on %1").arg(m_printer));
+    return result(source, FileResult::Done, lngText("Results/Printed").arg(m_printer));
 }
 
 } // namespace cadengine

@@ -3,7 +3,10 @@
 #include "tools/batchwindow.h"
 #include "tools/pagesetup.h"
 
+class QCheckBox;
 class QComboBox;
+class QPrintPreviewDialog;
+class QPrinter;
 class QDoubleSpinBox;
 class QRadioButton;
 
@@ -23,6 +26,14 @@ public:
     PageSetup page() const;
 
     QComboBox *printerBox() const { return m_printer; }
+    QCheckBox *monochromeBox() const { return m_monochrome; }
+    QDoubleSpinBox *marginBox() const { return m_margin; }
+
+    // Shows the selected drawing (or the first) as it will be printed; the
+    // dialog's own button prints it. Null when the list is empty.
+    QPrintPreviewDialog *preview();
+    // The selected drawing (or the first) on that printer, with the window's options.
+    bool printSelected(QPrinter &printer, QString &error);
 
 protected:
     std::unique_ptr<BatchJob> createJob(QString &error) override;
@@ -34,6 +45,8 @@ private:
     QRadioButton *m_fit;
     QRadioButton *m_scaled;
     QDoubleSpinBox *m_scale;
+    QCheckBox *m_monochrome;
+    QDoubleSpinBox *m_margin;
 };
 
 } // namespace cadengine

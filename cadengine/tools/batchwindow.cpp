@@ -1,5 +1,7 @@
 #include "tools/batchwindow.h"
 
+#include "core/languagefile.h"
+
 #include "core/drawingloader.h"
 #include "tools/inputfiles.h"
 #include "tools/prompt.h"
@@ -37,10 +39,10 @@ BatchWindow::~BatchWindow() {
 void BatchWindow::build() {
     m_list = new QListWidget(this);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *addFiles = new QPushButton(tr("Add drawings..."), this);
-    auto *addFolder = new QPushButton(tr("Add folder..."), this);
-    auto *remove = new QPushButton(tr("Remove"), this);
-    auto *clear = new QPushButton(tr("Clear"), this);
+    auto *addFiles = new QPushButton(lngText("Batch/AddDrawings"), this);
+    auto *addFolder = new QPushButton(lngText("Batch/AddFolder"), this);
+    auto *remove = new QPushButton(lngText("Batch/Remove"), this);
+    auto *clear = new QPushButton(lngText("Batch/Clear"), this);
     connect(addFiles, &QPushButton::clicked, this, &BatchWindow::addFromDialog);
     connect(addFolder, &QPushButton::clicked, this, &BatchWindow::addFolderFromDialog);
     connect(remove, &QPushButton::clicked, this, [this] {
@@ -61,16 +63,16 @@ void BatchWindow::build() {
 
     m_options = new QFormLayout;
     m_folder = new QLineEdit(QDir::homePath(), this);
-    auto *browse = new QPushButton(tr("Browse..."), this);
+    auto *browse = new QPushButton(lngText("Batch/Browse"), this);
     connect(browse, &QPushButton::clicked, this, &BatchWindow::chooseOutputFolder);
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(browse);
-    m_options->addRow(tr("Output folder:"), folderRow);
+    m_options->addRow(lngText("Batch/OutputFolder"), folderRow);
 
     m_progress = new QProgressBar(this);
-    m_start = new QPushButton(tr("Start"), this);
-    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_start = new QPushButton(lngText("Batch/Start"), this);
+    m_cancel = new QPushButton(lngText("Batch/Cancel"), this);
     connect(m_start, &QPushButton::clicked, this, &BatchWindow::start);
     connect(m_cancel, &QPushButton::clicked, this, &BatchWindow::cancel);
     auto *run = new QHBoxLayout;
@@ -92,15 +94,24 @@ void BatchWindow::addFiles(const QStringList &paths) {
     for (const BatchSource &source : InputFiles::collect(paths)) {
         m_sources << source;
         m_list->addItem(source.problem.isEmpty() ? source.path
-                                                 : tr("%1 (%2)").arg(source.path, source.problem));
+                                                 : QStringLiteral("%1 (%2)").arg(source.path, source.problem));
     }
     refresh();
 }
 
-void BatchWindow::addDrawing(const QString &name, std::shared_ptr<const Drawing> drawing) {
-    m_sources << BatchSource{name, std::move(drawing), QString(), QString()};
-    m_list->addItem(tr("%1 (as open)").arg(name));
+void BatchWindow::addDrawing(const QString &name, std::shared_ptr<const Drawing> drawing, int layout,
+                             const QString &layoutName) {
+    m_sources << BatchSource{name, std::move(drawing), QString(), QString(), layout};
+    m_list->addItem(layout == 0 ? lngText("Batch/AsOpen").arg(name)
+                                : lngText("Batch/AsOpenLayout").arg(name, layoutName));
     refresh();
+}
+
+const BatchSource *BatchWindow::currentSource() const {
+    const int row = m_list->currentRow();
+    if (row >= 0 && row < m_sources.size())
+        return &m_sources[row];
+    return m_sources.isEmpty() ? nullptr : &m_sources.first();
 }
 
 void BatchWindow::clearInputs() {
@@ -121,18 +132,18 @@ void BatchWindow::addFromDialog() {
     QStringList patterns;
     for (const QString &suffix : DrawingLoader::suffixes())
         patterns << QStringLiteral("*.") + suffix;
-    addFiles(Prompt::openFiles(this, tr("Add drawings"),
-                               tr("Drawings (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')))));
+    addFiles(Prompt::openFiles(this, lngText("Batch/AddDrawingsTitle"),
+                               lngText("Batch/DrawingFilter").arg(patterns.join(QLatin1Char(' ')))));
 }
 
 void BatchWindow::addFolderFromDialog() {
-    const QString folder = Prompt::folder(this, tr("Add the drawings of a folder"), QDir::homePath());
+    const QString folder = Prompt::folder(this, lngText("Batch/AddFolderTitle"), QDir::homePath());
     if (!folder.isEmpty())
         addFiles({folder});
 }
 
 void BatchWindow::chooseOutputFolder() {
-    const QString folder = Prompt::folder(this, tr("Output folder"), outputFolder());
+    const QString folder = Prompt::folder(this, lngText("Batch/OutputFolderTitle"), outputFolder());
     if (!folder.isEmpty())
         setOutputFolder(folder);
 }
@@ -148,10 +159,7 @@ bool BatchWindow::confirmReplacing(BatchJob &job) {
     const QStringList existing = job.existingOutputs(inputPaths());
     if (existing.isEmpty())
         return true;
-    const QString text = tr("%n file(s) to be written exist already, for example\n%1\n\n"
-                            "Replace them? \"No\" leaves them and skips their drawings.",
-                            nullptr, existing.size())
-                             .arg(existing.first());
+    const QString text = lngText("Batch/ReplaceExisting").arg(existing.size()).arg(existing.first());
     const QMessageBox::StandardButton answer =
         Prompt::ask(this, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
     if (answer == QMessageBox::Cancel)
@@ -164,7 +172,7 @@ bool BatchWindow::start() {
     if (isRunning())
         return false;
     if (m_sources.isEmpty()) {
-        showLine(tr("Add drawings first."));
+        showLine(lngText("Batch/NeedDrawings"));
         return false;
     }
     QString error;

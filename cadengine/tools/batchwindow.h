@@ -25,7 +25,9 @@ public:
     ~BatchWindow() override;
 
     void addFiles(const QStringList &paths);
-    void addDrawing(const QString &name, std::shared_ptr<const Drawing> drawing);
+    // layout: what is printed of it (0: Model), named for the list.
+    void addDrawing(const QString &name, std::shared_ptr<const Drawing> drawing, int layout = 0,
+                    const QString &layoutName = QString());
     void clearInputs();
     int inputCount() const { return m_sources.size(); }
     void setOutputFolder(const QString &folder);
@@ -56,6 +58,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showLine(const QString &line);
     void refresh();
+    // The drawing selected in the list, else the first; null when the list is empty.
+    const BatchSource *currentSource() const;
 
 private:
     void build();

@@ -1,5 +1,7 @@
 #include "tools/drawingexporter.h"
 
+#include "core/languagefile.h"
+
 #include "tools/drawingpainter.h"
 #include "tools/dxfwriter.h"
 #include "tools/outputfile.h"
@@ -51,7 +53,7 @@ bool DrawingExporter::checkImageSize(const QSize &size, QString &error) {
 bool DrawingExporter::write(const QVector<const Drawing *> &drawings, const ExportOptions &options,
                             OutputFile &out, QString &error) {
     if (drawings.isEmpty()) {
-        error = QStringLiteral("nothing to write");
+        error = lngText("Results/NothingToWrite");
         return false;
     }
     const Drawing &first = *drawings.first();
@@ -74,9 +76,7 @@ bool DrawingExporter::writeImage(const Drawing &drawing, const ExportOptions &op
         return false;
     QImage image(options.imageSize, QImage::Format_RGB32);
     if (image.isNull()) {
-        error = QStringLiteral("not enough memory for a %1 x %2 picture")
-                    .arg(options.imageSize.width())
-                    .arg(options.imageSize.height());
+        error = lngText("Results/NoMemory").arg(options.imageSize.width()).arg(options.imageSize.height());
         return false;
     }
     {
@@ -108,7 +108,7 @@ bool DrawingExporter::writeSvg(const Drawing &drawing, const ExportOptions &opti
     svg.setTitle(QStringLiteral("Drawing"));
     QPainter painter;
     if (!painter.begin(&svg)) {
-        error = QStringLiteral("cannot start the SVG file");
+        error = lngText("Results/NoSvg");
         return false;
     }
     DrawingPainter drawer(drawing);
@@ -134,29 +134,42 @@ bool DrawingExporter::writePdf(const QVector<const Drawing *> &drawings, const E
     return true;
 }
 
+// A chosen scale wins; a paper-space layout is printed at its own size when it
+// fits on the sheet; everything else is fitted to the sheet.
+QTransform DrawingExporter::placement(const DrawingPainter &drawer, const PageSetup &page, const QRectF &area,
+                                      double unitsPerMm) {
+    if (page.scale > 0)
+        return drawer.scaledTo(area, page.scale * unitsPerMm);
+    const double natural = drawer.millimetresPerUnit() * unitsPerMm;
+    const QSizeF size = drawer.bounds().size() * natural;
+    if (drawer.isPaperSpace() && size.width() <= area.width() * 1.001 &&
+        size.height() <= area.height() * 1.001)
+        return drawer.scaledTo(area, natural);
+    return drawer.fitTo(area);
+}
+
 bool DrawingExporter::printPages(const QVector<const Drawing *> &drawings, const PageSetup &page,
-                                 QPagedPaintDevice &device, QString &error) {
+                                 QPagedPaintDevice &device, QString &error, int layout) {
     QPainter painter;
     for (int i = 0; i < drawings.size(); ++i) {
-        DrawingPainter drawer(*drawings[i]);
+        DrawingPainter drawer(*drawings[i], layout);
+        drawer.setMonochrome(page.monochrome);
         orient(device, page, drawer);
         if (i == 0 && !painter.begin(&device)) {
-            error = QStringLiteral("cannot start printing");
+            error = lngText("Results/NoPrintStart");
             return false;
         }
         if (i > 0 && !device.newPage()) {
-            error = QStringLiteral("cannot start page %1").arg(i + 1);
+            error = lngText("Results/NoPageStart").arg(i + 1);
             return false;
         }
         // The painter's origin is the corner of the printable area, inside the margins.
         const QRectF area(QPointF(0, 0), QSizeF(device.width(), device.height()));
         const double unitsPerMm = device.logicalDpiX() / 25.4;
-        const QTransform view =
-            page.scale > 0 ? drawer.scaledTo(area, page.scale * unitsPerMm) : drawer.fitTo(area);
-        drawer.paint(painter, view, area, Qt::transparent);
+        drawer.paint(painter, placement(drawer, page, area, unitsPerMm), area, Qt::transparent);
     }
     if (!painter.end()) {
-        error = QStringLiteral("cannot finish printing");
+        error = lngText("Results/NoPrintEnd");
         return false;
     }
     return true;

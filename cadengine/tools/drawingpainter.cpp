@@ -9,6 +9,8 @@ namespace cadengine {
 DrawingPainter::DrawingPainter(const Drawing &drawing, int layout) {
     const int index = layout >= 0 && layout < drawing.layouts().size() ? layout : 0;
     m_list.build(drawing, index);
+    m_paperSpace = index < drawing.layouts().size() && drawing.layouts()[index].block != drawing.modelSpace();
+    m_mmPerUnit = drawing.header.units == 1 ? 25.4 : 1.0; // $INSUNITS 1: inches
     if (!m_list.viewports().isEmpty()) {
         m_model = std::make_unique<DisplayList>();
         m_model->build(drawing, 0);

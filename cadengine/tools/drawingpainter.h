@@ -25,6 +25,11 @@ public:
     QRectF bounds() const { return m_bounds; }
     bool isEmpty() const { return m_list.primitives().isEmpty(); }
     QStringList notes() const { return m_list.notes(); }
+    // A paper-space layout, drawn in paper units.
+    bool isPaperSpace() const { return m_paperSpace; }
+    // Millimetres per drawing unit: 25.4 for a drawing in inches, else 1.
+    double millimetresPerUnit() const { return m_mmPerUnit; }
+    void setMonochrome(bool on) { m_renderer.setMonochrome(on); }
 
     // Drawing to device: the whole drawing fitted into target, centred, y up.
     QTransform fitTo(const QRectF &target) const;
@@ -40,6 +45,8 @@ private:
     Renderer m_renderer;
     QVector<bool> m_shown;
     QRectF m_bounds;
+    bool m_paperSpace = false;
+    double m_mmPerUnit = 1.0;
 };
 
 } // namespace cadengine

@@ -1,5 +1,7 @@
 #include "tools/dxfwriter.h"
 
+#include "core/languagefile.h"
+
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
@@ -70,7 +72,7 @@ bool DxfWriter::write(const Drawing &drawing, const QString &path, QString &erro
     errno = 0; // the stream keeps no cause of a failed write; the last failed call leaves it here
     DL_WriterA out(name.constData(), DL_VERSION_2000);
     if (out.openFailed()) {
-        error = QStringLiteral("Cannot write %1").arg(path);
+        error = lngText("Results/NoWriteFile").arg(path);
         return false;
     }
     DL_Dxf dxf;
@@ -84,7 +86,7 @@ bool DxfWriter::write(const Drawing &drawing, const QString &path, QString &erro
     out.close();
     const int cause = errno;
     if (!endsProperly(path)) {
-        error = QStringLiteral("Cannot write %1: %2")
+        error = lngText("Results/NoWrite")
                     .arg(path, cause != 0 ? QString::fromLocal8Bit(std::strerror(cause))
                                           : QStringLiteral("the file is incomplete"));
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/languagefile.h"
+
 #include <QMetaType>
 #include <QStringList>
 
@@ -21,17 +23,17 @@ struct FileResult {
         case Done:
             if (outputs.isEmpty())
                 return QStringLiteral("%1: %2").arg(input, message);
-            return QStringLiteral("%1 -> %2%3")
+            return lngText("Results/Written")
                 .arg(input, outputs.join(QStringLiteral(", ")),
                      message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(message));
         case Skipped:
-            return QStringLiteral("%1: skipped: %2").arg(input, message);
+            return lngText("Results/Skipped").arg(input, message);
         case Cancelled:
-            return QStringLiteral("%1: cancelled").arg(input);
+            return lngText("Results/Cancelled").arg(input);
         case Failed:
             break;
         }
-        return QStringLiteral("%1: failed: %2").arg(input, message);
+        return lngText("Results/Failed").arg(input, message);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "tools/outputfile.h"
 
+#include "core/languagefile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -32,7 +34,7 @@ OutputFile::~OutputFile() {
 }
 
 QString OutputFile::failure(const QString &path, int error) {
-    return QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    return lngText("Results/NoWrite").arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // The temporary name does not repeat the target's, so a target name near the
@@ -40,7 +42,7 @@ QString OutputFile::failure(const QString &path, int error) {
 bool OutputFile::open(QString &error) {
     const QFileInfo info(m_target);
     if (!QDir().mkpath(info.absolutePath())) {
-        error = QStringLiteral("Cannot create the folder %1").arg(info.absolutePath());
+        error = lngText("Results/NoFolder").arg(info.absolutePath());
         return false;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -54,7 +56,7 @@ bool OutputFile::open(QString &error) {
             continue;
         break;
     }
-    error = QStringLiteral("Cannot write into %1: %2").arg(info.absolutePath(), m_file.errorString());
+    error = lngText("Results/NoWriteInto").arg(info.absolutePath(), m_file.errorString());
     m_file.setFileName(QString());
     return false;
 }
@@ -74,10 +76,10 @@ bool OutputFile::finish(QString &error) {
         return fail(failure(m_target, m_file.failure()), error);
     // QFile keeps the first write error until close, which clears it when the last flush works.
     if (m_file.isOpen() && (!m_file.flush() || m_file.error() != QFileDevice::NoError))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_target, m_file.errorString()), error);
+        return fail(lngText("Results/NoWrite").arg(m_target, m_file.errorString()), error);
     m_file.close();
     if (m_file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_target, m_file.errorString()), error);
+        return fail(lngText("Results/NoWrite").arg(m_target, m_file.errorString()), error);
     if (const int synced = syncFile(m_file.fileName()))
         return fail(failure(m_target, synced), error);
     m_finished = true;
@@ -101,7 +103,7 @@ bool OutputFile::commit(bool replace, QString &error) {
             failed = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
     }
     if (failed != 0)
-        return fail(failed == EEXIST ? QStringLiteral("%1 exists already; not overwritten").arg(m_target)
+        return fail(failed == EEXIST ? lngText("Results/NotOverwritten").arg(m_target)
                                      : failure(m_target, failed),
                     error);
     m_committed = true;

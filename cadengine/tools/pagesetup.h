@@ -15,6 +15,8 @@ struct PageSetup {
     // Millimetres on paper per drawing unit; 0 fits the drawing to the sheet.
     double scale = 0.0;
     double marginMm = 10.0;
+    // Every colour printed black, as plotters print drawings.
+    bool monochrome = false;
 
     // "A4", "a3", "Letter" ...; false when the name is not a known paper.
     static bool parsePaper(const QString &name, QPageSize &size);

@@ -1,5 +1,7 @@
 #include "tools/prompt.h"
 
+#include "core/languagefile.h"
+
 #include <QFileDialog>
 
 namespace cadengine {
@@ -33,7 +35,7 @@ QMessageBox::StandardButton Prompt::ask(QWidget *parent, const QString &text,
         return answerer()(text, buttons);
     if (isUnattended())
         return unattended;
-    return QMessageBox::question(parent, QObject::tr("CAD engine"), text, buttons);
+    return QMessageBox::question(parent, lngText("Dialogs/Title"), text, buttons);
 }
 
 QString Prompt::saveFile(QWidget *parent, const QString &title, const QString &suggested,

@@ -1,9 +1,12 @@
 #include "ui/cadeditorwidget.h"
 
+#include "core/languagefile.h"
+
 #include "core/drawingloader.h"
 #include "core/engineevent.h"
 #include "core/filenamecodec.h"
 #include "core/interfacelayout.h"
+#include "core/recentdrawings.h"
 #include "dwg/dwgreader.h"
 #include "edit/drawingeditor.h"
 #include "pdf/pagetocadwindow.h"
@@ -16,6 +19,7 @@
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
+#include "ui/editorshortcuts.h"
 #include "ui/loadstatus.h"
 #include "ui/opendialog.h"
 #include "ui/ribbon.h"
@@ -27,6 +31,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <algorithm>
@@ -49,6 +54,8 @@ CadEditorWidget::CadEditorWidget(QWidget *parent)
     m_runner.setTool(QStringLiteral("Batch"), [this] { showBatchConversion(); });
     m_runner.setTool(QStringLiteral("BatchPrint"), [this] { showBatchPrinting(); });
     guardClosing();
+    EditorShortcuts::install(*this);
+    openRecentDrawings();
     // Batch conversion reads PDF files too, each page a drawing.
     DrawingLoader::registerLoader(QStringLiteral("pdf"), &PdfImporter::readAll);
 }
@@ -102,18 +109,41 @@ void CadEditorWidget::buildRibbon() {
     const InterfaceLayout layout = InterfaceLayout::load(problem);
     m_ribbon->build(layout, RibbonCommands::table(*this));
     setLanguage(m_runner.texts().name());
-    if (!problem.isEmpty())
+    if (problem.isEmpty())
+        return;
+    // Said once the host has set the language, which it does right after creating the control.
+    QTimer::singleShot(0, this, [this] {
+        // Read again for the reason in the language now set; the file is small.
+        QString reason;
+        InterfaceLayout::load(reason);
         report(m_runner.texts()
                    .text(QStringLiteral("Messages/LayoutFallback"))
-                   .arg(InterfaceLayout::path(), problem));
+                   .arg(InterfaceLayout::path(), reason));
+    });
+}
+
+// The host keeps the list of recent drawings; the engine only reads it.
+void CadEditorWidget::openRecentDrawings() {
+    m_ribbon->setRecentSource(
+        [](QString &error) { return RecentDrawings::read(RecentDrawings::storePath(), 10, error); });
+    connect(m_ribbon, &Ribbon::recentChosen, this, [this](const QString &path) {
+        DrawingInfo info;
+        QString error;
+        if (load(path, info, error))
+            report(m_runner.texts().text(QStringLiteral("Messages/Opened")).arg(info.file));
+        else
+            report(m_runner.texts().text(QStringLiteral("Messages/Error")).arg(error));
+    });
 }
 
 void CadEditorWidget::showTip() {
-    const QStringList tips = m_hints.values(QStringLiteral("Tips"));
-    if (!tips.isEmpty())
-        report(m_runner.texts()
-                   .text(QStringLiteral("Messages/Tip"))
-                   .arg(tips.at(QDate::currentDate().dayOfYear() % tips.size())));
+    QTimer::singleShot(0, this, [this] {
+        const QStringList tips = m_hints.values(QStringLiteral("Tips"));
+        if (!tips.isEmpty())
+            report(m_runner.texts()
+                       .text(QStringLiteral("Messages/Tip"))
+                       .arg(tips.at(QDate::currentDate().dayOfYear() % tips.size())));
+    });
 }
 
 void CadEditorWidget::showPageToCad() {
@@ -152,17 +182,19 @@ BatchPrintWindow *CadEditorWidget::showBatchPrinting() {
     return window;
 }
 
-// The drawing as it is on screen, edits included, goes to the batch printing tool.
+// The drawing as it is on screen, edits included, and the layout on show go
+// to the printing tool, which previews and prints them.
 void CadEditorWidget::printCurrent() {
     const DrawingView *view = m_tabs->currentView();
     if (!view) {
-        report(tr("Print: open a drawing first"));
+        report(lngText("Messages/PrintNeedsDrawing"));
         return;
     }
     BatchPrintWindow *window = showBatchPrinting();
     if (!window->isRunning()) {
         window->clearInputs();
-        window->addDrawing(view->file(), std::make_shared<const Drawing>(view->drawing()));
+        window->addDrawing(view->file(), std::make_shared<const Drawing>(view->drawing()), view->layout(),
+                           view->layoutName());
     }
 }
 
@@ -190,6 +222,11 @@ void CadEditorWidget::guardClosing() {
         }
         return true;
     });
+}
+
+void CadEditorWidget::closeCurrent() {
+    if (m_tabs->currentIndex() >= 0)
+        closeDrawing(m_tabs->currentIndex());
 }
 
 void CadEditorWidget::closeDrawing(int index) {

@@ -60,6 +60,8 @@ public:
     BatchPrintWindow *showBatchPrinting();
     // The current drawing, as shown, into the batch printing tool.
     void printCurrent();
+    // The current drawing's tab closes, asking first when it has changed.
+    void closeCurrent();
     // An empty drawing in a new tab; saving it asks for its name.
     void newDrawing();
 
@@ -86,6 +88,7 @@ private:
     void buildRibbon();
     void retranslate();
     void showTip();
+    void openRecentDrawings();
     void showPageToCad();
     void guardClosing();
     void closeDrawing(int index);

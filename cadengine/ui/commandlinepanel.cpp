@@ -1,5 +1,7 @@
 #include "ui/commandlinepanel.h"
 
+#include "core/languagefile.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -11,7 +13,7 @@ CommandLinePanel::CommandLinePanel(QWidget *parent)
     m_history->setReadOnly(true);
     m_history->setMaximumBlockCount(2000);
     m_history->setFixedHeight(m_history->fontMetrics().lineSpacing() * 5 + 8);
-    m_input->setPlaceholderText(tr("Command:"));
+    m_input->setPlaceholderText(lngText("Panel/Prompt"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -1,5 +1,7 @@
 #include "ui/drawingview.h"
 
+#include "core/languagefile.h"
+
 #include "edit/drawingeditor.h"
 #include "tools/prompt.h"
 #include "ui/drawingviewcanvas.h"
@@ -50,16 +52,16 @@ DrawingView::DrawingView(const QString &file, Drawing drawing, QWidget *parent)
 }
 
 void DrawingView::buildEntries() {
-    connect(addEntry(tr("Zoom Extents")), &QAction::triggered, this, &DrawingView::zoomExtents);
-    connect(addEntry(tr("Zoom In")), &QAction::triggered, this, &DrawingView::zoomIn);
-    connect(addEntry(tr("Zoom Out")), &QAction::triggered, this, &DrawingView::zoomOut);
-    m_panAction = addEntry(tr("Pan"));
+    connect(addEntry(lngText("Context/ZoomExtents")), &QAction::triggered, this, &DrawingView::zoomExtents);
+    connect(addEntry(lngText("Context/ZoomIn")), &QAction::triggered, this, &DrawingView::zoomIn);
+    connect(addEntry(lngText("Context/ZoomOut")), &QAction::triggered, this, &DrawingView::zoomOut);
+    m_panAction = addEntry(lngText("Context/Pan"));
     m_panAction->setCheckable(true);
     connect(m_panAction, &QAction::toggled, m_canvas, &DrawingViewCanvas::setPanMode);
-    m_layersAction = addEntry(tr("Layers"));
+    m_layersAction = addEntry(lngText("Context/Layers"));
     m_layersAction->setCheckable(true);
     connect(m_layersAction, &QAction::toggled, m_layerPanel, &QWidget::setVisible);
-    connect(addEntry(tr("Close Drawing")), &QAction::triggered, this, [this] {
+    connect(addEntry(lngText("Context/CloseDrawing")), &QAction::triggered, this, [this] {
         if (confirmClose())
             emit closeRequested();
     });
@@ -105,11 +107,8 @@ void DrawingView::buildEditing() {
         emit titleChanged();
     });
     // On the canvas, not the view: the view's own actions are its context menu.
+    // The other keys belong to the whole control (EditorShortcuts).
     addShortcut(QKeySequence::Delete, [this] { deleteSelection(); });
-    addShortcut(QKeySequence::Undo, [this] { undo(); });
-    addShortcut(QKeySequence::Redo, [this] { redo(); });
-    addShortcut(QKeySequence::Save, [this] { save(); });
-    addShortcut(Qt::Key_Escape, [this] { m_editor->clearSelection(); });
 }
 
 void DrawingView::addShortcut(const QKeySequence &keys, std::function<void()> run) {
@@ -190,6 +189,16 @@ void DrawingView::deleteSelection() {
     m_editor->deleteSelection();
 }
 
+void DrawingView::selectAll() {
+    m_editor->selectAll();
+}
+
+void DrawingView::cancel() {
+    setPanMode(false);
+    m_canvas->cancelChoosing();
+    m_editor->clearSelection();
+}
+
 void DrawingView::undo() {
     m_editor->undoStack()->undo();
 }
@@ -206,7 +215,7 @@ bool DrawingView::save() {
         emit notice(error);
         return false;
     }
-    emit notice(tr("Saved %1").arg(m_file));
+    emit notice(lngText("Drawing/Saved").arg(m_file));
     return true;
 }
 
@@ -214,7 +223,8 @@ bool DrawingView::saveAs() {
     const QFileInfo current(m_file);
     const QString suggested =
         current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".dxf"));
-    QString path = Prompt::saveFile(this, tr("Save drawing as"), suggested, tr("DXF drawings (*.dxf)"));
+    QString path =
+        Prompt::saveFile(this, lngText("Drawing/SaveAsTitle"), suggested, lngText("Drawing/SaveFilter"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
@@ -224,16 +234,16 @@ bool DrawingView::saveAs() {
         emit notice(error);
         return false;
     }
-    emit notice(tr("Saved %1").arg(m_file));
+    emit notice(lngText("Drawing/Saved").arg(m_file));
     return true;
 }
 
 bool DrawingView::confirmClose() {
     if (!isModified())
         return true;
-    const QMessageBox::StandardButton answer = Prompt::ask(
-        this, tr("%1 has changed. Save the changes before closing it?").arg(QFileInfo(m_file).fileName()),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Discard);
+    const QMessageBox::StandardButton answer =
+        Prompt::ask(this, lngText("Drawing/SaveChanges").arg(QFileInfo(m_file).fileName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Discard);
     if (answer == QMessageBox::Save)
         return save();
     return answer == QMessageBox::Discard;

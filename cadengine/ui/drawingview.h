@@ -58,6 +58,9 @@ public slots:
     // Left clicks and drags select (pan mode off).
     void selectMode();
     void deleteSelection();
+    void selectAll();
+    // Esc: leaves pan mode, drops a window being dragged and the selection.
+    void cancel();
     void undo();
     void redo();
     // Save asks for a DXF name when the drawing has none (new, or read from DWG or PDF).

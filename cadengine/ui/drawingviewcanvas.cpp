@@ -1,5 +1,7 @@
 #include "ui/drawingviewcanvas.h"
 
+#include "core/languagefile.h"
+
 #include "core/drawing.h"
 
 #include <QKeyEvent>
@@ -159,7 +161,7 @@ void DrawingViewCanvas::renderArea(QImage &image, const QRectF &area) {
     if (displayList().primitives().isEmpty()) {
         painter.setPen(m_background.lightness() < 128 ? Qt::white : Qt::black);
         painter.drawText(rect(), Qt::AlignCenter,
-                         tr("Nothing to show in %1").arg(m_drawing.layouts()[m_layout].name));
+                         lngText("Drawing/NothingToShow").arg(m_drawing.layouts()[m_layout].name));
         return;
     }
     m_renderer.paint(painter, transform(), m_shown, m_background, area);
@@ -266,6 +268,13 @@ void DrawingViewCanvas::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 // A press and release a few pixels apart is a click; farther apart, a window.
+void DrawingViewCanvas::cancelChoosing() {
+    if (!m_choosing)
+        return;
+    m_choosing = false;
+    update();
+}
+
 void DrawingViewCanvas::finishChoosing(QMouseEvent *event) {
     m_choosing = false;
     m_chooseTo = event->localPos();

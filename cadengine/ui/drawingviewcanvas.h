@@ -36,6 +36,8 @@ public:
     // factor > 1 zooms in, keeping the drawing point under pixel where it is.
     void zoomAt(QPointF pixel, double factor);
     void setPanMode(bool on);
+    // A window being dragged is dropped without choosing anything.
+    void cancelChoosing();
     bool panMode() const { return m_panMode; }
     // Moves the drawing by that many pixels.
     void panBy(QPointF pixels);

@@ -1,5 +1,7 @@
 #include "ui/layerpanel.h"
 
+#include "core/languagefile.h"
+
 #include "core/colorindex.h"
 #include "core/layer.h"
 
@@ -26,7 +28,7 @@ QIcon swatch(const Layer &layer) {
 
 LayerPanel::LayerPanel(const QVector<Layer> &layers, QWidget *parent) : QTreeWidget(parent) {
     setColumnCount(1);
-    setHeaderLabels({tr("Layers")});
+    setHeaderLabels({lngText("Context/Layers")});
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     for (int i = 0; i < layers.size(); ++i) {
@@ -36,7 +38,7 @@ LayerPanel::LayerPanel(const QVector<Layer> &layers, QWidget *parent) : QTreeWid
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, layers[i].isShown() ? Qt::Checked : Qt::Unchecked);
         if (layers[i].frozen)
-            item->setToolTip(0, tr("Frozen in the drawing"));
+            item->setToolTip(0, lngText("Drawing/Frozen"));
     }
     sortItems(0, Qt::AscendingOrder);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {

@@ -1,5 +1,7 @@
 #include "ui/opendialog.h"
 
+#include "core/languagefile.h"
+
 #include <QFileDialog>
 #include <optional>
 #include <utility>
@@ -21,12 +23,11 @@ QStringList OpenDialog::choose(QWidget *parent, QString &note) {
     }
     if (qEnvironmentVariable("BRENLOW_NONINTERACTIVE") == QLatin1String("1")) {
         const QString preset = qEnvironmentVariable("CADENGINE_OPEN_FILES");
-        note = QStringLiteral("Open: no dialog without a person (BRENLOW_NONINTERACTIVE=1)");
+        note = lngText("Dialogs/NoDialog");
         return preset.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     }
-    const QString filters = QObject::tr("Drawings (*.dxf *.DXF *.dwg *.DWG);;DXF drawings (*.dxf *.DXF);;"
-                                        "DWG drawings (*.dwg *.DWG);;All files (*)");
-    return QFileDialog::getOpenFileNames(parent, QObject::tr("Open drawing"), QString(), filters);
+    const QString filters = lngText("Dialogs/OpenFilter");
+    return QFileDialog::getOpenFileNames(parent, lngText("Dialogs/Open"), QString(), filters);
 }
 
 } // namespace cadengine

@@ -37,7 +37,7 @@ void Renderer::setList(const DisplayList *list) {
 }
 
 QColor Renderer::colorOf(QRgb color) const {
-    return color == Primitive::foreground ? m_foreground : QColor(color);
+    return color == Primitive::foreground || m_monochrome ? m_foreground : QColor(color);
 }
 
 void Renderer::setPen(QPainter &painter, QRgb color, int width) {
@@ -215,6 +215,7 @@ void Renderer::viewport(QPainter &painter, const Primitive &primitive, const QTr
         return;
     if (!m_inner)
         m_inner = std::make_unique<Renderer>();
+    m_inner->setMonochrome(m_monochrome);
     if (m_inner->m_list != m_model)
         m_inner->setList(m_model);
     painter.save();

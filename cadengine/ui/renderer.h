@@ -28,6 +28,8 @@ public:
     // Draws what falls into target (pixels), or the whole viewport when target is null.
     void paint(QPainter &painter, const QTransform &view, const QVector<bool> &shownLayers,
                const QColor &background, const QRectF &target = QRectF());
+    // Every colour drawn as the foreground (black on paper), as printers plot.
+    void setMonochrome(bool on) { m_monochrome = on; }
     // Primitives drawn in full in the last frame (not as dots, not culled).
     int drawn() const { return m_drawn; }
 
@@ -68,6 +70,7 @@ private:
     QRgb m_penColor = 0;
     int m_penWidth = -1;
     int m_drawn = 0;
+    bool m_monochrome = false;
 };
 
 } // namespace cadengine

@@ -1,10 +1,12 @@
 #include "ui/ribbon.h"
 
+#include "ui/editorshortcuts.h"
 #include "ui/ribbongroup.h"
 #include "ui/ribbonicons.h"
 #include "ui/ribbonpage.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -116,6 +118,30 @@ void Ribbon::buildMenu(const QVector<InterfaceLayout::MenuEntry> &entries) {
         for (const InterfaceLayout::Button &each : entry.group)
             submenu->addAction(commandAction(each.href));
     }
+    m_menu->addSeparator();
+    m_recent = m_menu->addMenu(QString());
+    m_recent->setToolTipsVisible(true);
+    connect(m_menu, &QMenu::aboutToShow, this, &Ribbon::fillRecent);
+}
+
+void Ribbon::fillRecent() {
+    m_recent->clear();
+    QString error;
+    const QStringList paths = m_recentSource ? m_recentSource(error) : QStringList();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        // "&1" .. "&9", then "1&0": the number is the menu key.
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QAction *entry = m_recent->addAction(QStringLiteral("%1 %2").arg(number, QFileInfo(path).fileName()));
+        entry->setToolTip(path);
+        entry->setData(path);
+        connect(entry, &QAction::triggered, this, [this, path] { emit recentChosen(path); });
+    }
+    if (paths.isEmpty()) {
+        QAction *none = m_recent->addAction(m_texts.text(QStringLiteral("Ribbon/NoRecent")));
+        none->setEnabled(false);
+        none->setToolTip(error);
+    }
 }
 
 void Ribbon::buildQuickAccess(const QVector<InterfaceLayout::Button> &buttons) {
@@ -144,6 +170,8 @@ void Ribbon::retranslate(const LanguageFile &texts, const LanguageFile &hints) {
         updateToolTip(it.key());
     }
     m_menuButton->setText(texts.text(QStringLiteral("Ribbon/Menu")));
+    if (m_recent)
+        m_recent->setTitle(texts.text(QStringLiteral("Ribbon/Recent")));
     m_corner->setToolTip(texts.text(QStringLiteral("Ribbon/QuickAccess")));
     refresh();
     updateVisibility();
@@ -172,6 +200,9 @@ void Ribbon::updateToolTip(int href) {
     const QString hint = available ? m_hints.value(QStringLiteral("Buttons/%1").arg(href))
                                    : m_texts.text(QStringLiteral("Ribbon/NotAvailable"));
     QString tip = QStringLiteral("<b>%1</b>").arg(buttonCaption(href).toHtmlEscaped());
+    const QKeySequence keys = EditorShortcuts::keysFor(href);
+    if (!keys.isEmpty())
+        tip += QStringLiteral(" (%1)").arg(keys.toString(QKeySequence::NativeText).toHtmlEscaped());
     if (!hint.isEmpty())
         tip += QStringLiteral("<br/>") + hint.toHtmlEscaped();
     m_actions.value(href)->setToolTip(tip);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QTabWidget>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -32,6 +33,12 @@ public:
     void refresh();
 
     void addButton(const MenuButton &button);
+    // Where the File menu's recent drawings come from, asked each time it opens.
+    void setRecentSource(std::function<QStringList(QString &error)> source) {
+        m_recentSource = std::move(source);
+    }
+    QMenu *fileMenu() const { return m_menu; }
+    QMenu *recentMenu() const { return m_recent; }
 
     // The first button showing this caption; the host's own come first.
     QToolButton *button(const QString &caption) const;
@@ -43,12 +50,14 @@ public:
 
 signals:
     void buttonClicked(const QString &caption, const QString &handle);
+    void recentChosen(const QString &path);
 
 private:
     QAction *commandAction(int href);
     QToolButton *commandButton(int href, bool large);
     void addPage(const InterfaceLayout::Page &layout);
     void buildMenu(const QVector<InterfaceLayout::MenuEntry> &entries);
+    void fillRecent();
     void buildQuickAccess(const QVector<InterfaceLayout::Button> &buttons);
     RibbonPage *appendPage(const QString &caption);
     QToolButton *hostButton(RibbonGroup *group, const MenuButton &button);
@@ -65,6 +74,8 @@ private:
     QHash<QMenu *, QPair<QString, QString>> m_submenus; // name, layout caption
     QToolButton *m_menuButton;
     QMenu *m_menu;
+    QMenu *m_recent = nullptr;
+    std::function<QStringList(QString &)> m_recentSource;
     QWidget *m_corner;
     LanguageFile m_texts;
     LanguageFile m_hints;

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
     <name>QAppStartWidget</name>
@@ -84,40 +85,16 @@
         <translation>The CAD engine control could not be initialised!</translation>
     </message>
     <message>
-        <source>页面到CAD</source>
-        <translation>Page to CAD</translation>
+        <source>语言</source>
+        <translation>Language</translation>
     </message>
     <message>
-        <source>PDF到DWG</source>
-        <translation>PDF to DWG</translation>
+        <source>无法保存语言设置：%1</source>
+        <translation>The language setting cannot be saved: %1</translation>
     </message>
     <message>
-        <source>批量转图片</source>
-        <translation>Batch to image</translation>
-    </message>
-    <message>
-        <source>批量转PDF</source>
-        <translation>Batch to PDF</translation>
-    </message>
-    <message>
-        <source>批量转DWG</source>
-        <translation>Batch to DWG</translation>
-    </message>
-    <message>
-        <source>批量转格式</source>
-        <translation>Batch convert</translation>
-    </message>
-    <message>
-        <source>批量打印</source>
-        <translation>Batch print</translation>
-    </message>
-    <message>
-        <source>CAD转换器</source>
-        <translation>CAD Converter</translation>
-    </message>
-    <message>
-        <source>CAD看图软件</source>
-        <translation>CAD Viewer</translation>
+        <source>语言设置已保存，将在下次启动程序时生效。</source>
+        <translation>The language setting is saved. It takes effect the next time the program starts.</translation>
     </message>
 </context>
 <context>
@@ -260,6 +237,17 @@ Office hours: Monday to Friday, 9:00-18:00</translation>
     <message>
         <source>相关软件</source>
         <translation>Related</translation>
+    </message>
+    <message>
+        <source>CAD看图软件</source>
+        <translation>CAD Viewer</translation>
+    </message>
+</context>
+<context>
+    <name>UiLanguage</name>
+    <message>
+        <source>无法写入 %1。</source>
+        <translation>%1 cannot be written.</translation>
     </message>
 </context>
 </TS>

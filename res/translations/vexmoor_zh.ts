@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
     <name>QAppStartWidget</name>
@@ -84,40 +85,16 @@
         <translation>初始化activeX控件异常！</translation>
     </message>
     <message>
-        <source>页面到CAD</source>
-        <translation>页面到CAD</translation>
+        <source>语言</source>
+        <translation>语言</translation>
     </message>
     <message>
-        <source>PDF到DWG</source>
-        <translation>PDF到DWG</translation>
+        <source>无法保存语言设置：%1</source>
+        <translation>无法保存语言设置：%1</translation>
     </message>
     <message>
-        <source>批量转图片</source>
-        <translation>批量转图片</translation>
-    </message>
-    <message>
-        <source>批量转PDF</source>
-        <translation>批量转PDF</translation>
-    </message>
-    <message>
-        <source>批量转DWG</source>
-        <translation>批量转DWG</translation>
-    </message>
-    <message>
-        <source>批量转格式</source>
-        <translation>批量转格式</translation>
-    </message>
-    <message>
-        <source>批量打印</source>
-        <translation>批量打印</translation>
-    </message>
-    <message>
-        <source>CAD转换器</source>
-        <translation>CAD转换器</translation>
-    </message>
-    <message>
-        <source>CAD看图软件</source>
-        <translation>CAD看图软件</translation>
+        <source>语言设置已保存，将在下次启动程序时生效。</source>
+        <translation>语言设置已保存，将在下次启动程序时生效。</translation>
     </message>
 </context>
 <context>
@@ -260,6 +237,17 @@
     <message>
         <source>相关软件</source>
         <translation>相关软件</translation>
+    </message>
+    <message>
+        <source>CAD看图软件</source>
+        <translation>CAD看图软件</translation>
+    </message>
+</context>
+<context>
+    <name>UiLanguage</name>
+    <message>
+        <source>无法写入 %1。</source>
+        <translation>无法写入 %1。</translation>
     </message>
 </context>
 </TS>

@@ -298,3 +298,24 @@ TEST(Startup, ALockFolderSomeoneElseCouldHavePlacedIsRefusedAndLogged) {
     ASSERT_EQ(refused.size(), 1) << run.logLines().join("\n").toStdString();
     EXPECT_TRUE(refused.at(0).contains(" L1 "));
 }
+
+// With Chinese chosen, the engine is told so and the program's buttons reach
+// the engine's own Chinese pages and toolbars, without an error.
+TEST(Startup, InChineseTheEngineIsSetToChineseToo) {
+    ProgramRun run;
+    const QString folder = QDir(run.root()).filePath("app");
+    ASSERT_TRUE(copyFolder(ProgramRun::appDir(), folder, {"start.ini"}));
+    QFile ini(folder + "/start.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[config]\nlanguage=zh\n");
+    ini.close();
+    run.start({}, folder + "/vexmoor");
+    ASSERT_TRUE(ProgramRun::waitUntil([&] { return configured(run) && run.traced("reply").size() >= 15; }));
+    const QStringList requests = run.traced("request");
+    EXPECT_TRUE(requests.first().contains("<command text=\"SetLanguage Chinese\"/>"))
+        << requests.first().toStdString();
+    EXPECT_TRUE(requests.at(7).contains("Caption=\"页面到CAD\" ToolBar=\"转换\" Page=\"转换工具\""));
+    const QStringList replies = run.traced("reply");
+    for (int i = 0; i < 15; ++i)
+        EXPECT_FALSE(replies.at(i).contains("<error")) << i + 1 << ": " << replies.at(i).toStdString();
+}

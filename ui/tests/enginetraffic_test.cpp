@@ -5,6 +5,7 @@
 #include "qcommonmethod.h"
 
 #include <QFile>
+#include <QTranslator>
 #include <QUrl>
 
 namespace {
@@ -102,4 +103,46 @@ TEST_F(EngineTraffic, ClicksWithoutHandleOrWithUnknownCaptionsDoNothing) {
     QMetaObject::invokeMethod(control(), "raiseEvent", Q_ARG(QString, event("Zoom")));
     QMetaObject::invokeMethod(control(), "raiseEvent", Q_ARG(QString, QStringLiteral("<not xml")));
     EXPECT_TRUE(requests().isEmpty());
+}
+
+// The shipped English translation changes every caption; the buttons still act.
+TEST(EngineTrafficInEnglish, TranslatedButtonsStillReachTheirActions) {
+    initResources();
+    QTranslator english;
+    ASSERT_TRUE(english.load(qEnvironmentVariable("VEXMOOR_APP_DIR") + "/language/vexmoor_en.qm"));
+    QCoreApplication::installTranslator(&english);
+    QMainWidget window;
+    QWidget *control = window.findChild<QAxWidget *>("axWidget")->control();
+    const QStringList sent = control->property("requests").toStringList();
+    QList<QUrl> opened;
+    QCommonMethod::setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    const struct {
+        const char *caption;
+        const char *command; // null: the converter's page
+    } cases[] = {
+        {"Page to CAD", "PagetoCAD"},  {"PDF to DWG", "Batch"},    {"Batch to image", "Batch"},
+        {"Batch to PDF", "Batch"},     {"Batch to DWG", "Batch"},  {"Batch convert", "Batch"},
+        {"Batch print", "BatchPrint"}, {"CAD Converter", nullptr}, {"CAD Viewer", nullptr},
+        {"批量打印", "BatchPrint"}, // an engine showing the untranslated caption
+    };
+    for (const auto &c : cases) {
+        if (c.command && QByteArray(c.caption) != "批量打印") {
+            EXPECT_TRUE(sent.join("\n").contains(QStringLiteral("Caption=\"%1\"").arg(c.caption)))
+                << c.caption;
+        }
+        control->setProperty("requests", QStringList());
+        opened.clear();
+        QMetaObject::invokeMethod(control, "raiseEvent", Q_ARG(QString, event(QString::fromUtf8(c.caption))));
+        if (c.command) {
+            EXPECT_EQ(control->property("requests").toStringList(), QStringList{command(c.command)})
+                << c.caption;
+        } else {
+            EXPECT_EQ(opened.size(), 1) << c.caption;
+        }
+    }
+    QCommonMethod::setUrlOpener({});
+    QCoreApplication::removeTranslator(&english);
 }

@@ -140,7 +140,7 @@ TEST_F(TitleBar, TheMenuHasItsEntriesAndPopsUpCentredUnderItsButton) {
     QStringList entries;
     for (QAction *action : menu->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(entries, (QStringList{"产品官网", "-", "帮助中心", "检查更新", "关于我们"}));
+    EXPECT_EQ(entries, (QStringList{"产品官网", "-", "帮助中心", "检查更新", "关于我们", "-", "语言"}));
     EXPECT_EQ(menu->styleSheet(), scaledStyleSheet(QMainWidget::menuStyleSheet()));
 
     QPushButton *button = child<QPushButton>("btnMenu");
