@@ -287,10 +287,11 @@ TEST(Determinism, TheSameDrawingGivesTheSameBytes) {
             ASSERT_EQ(run.code, 0) << run.all().toStdString();
             const QByteArray bytes = readAll(f.out + "/dots." + suffixOf(format));
             ASSERT_FALSE(bytes.isEmpty());
-            if (format == "pdf") // the date is the drawing's, not the time of writing
+            if (format == "pdf") { // the date is the drawing's, not the time of writing
                 EXPECT_TRUE(bytes.contains(
                     "/CreationDate (D:" +
                     QFileInfo(input).lastModified().toUTC().toString("yyyyMMddHHmmss").toLatin1() + "Z)"));
+            }
             if (round == 0)
                 first = bytes;
             else

@@ -1,5 +1,7 @@
 #include "ui/loadstatus.h"
 
+#include "core/languagefile.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +12,7 @@ namespace cadengine {
 
 LoadStatus::LoadStatus(QWidget *parent)
     : QWidget(parent), m_label(new QLabel(this)), m_bar(new QProgressBar(this)),
-      m_cancel(new QPushButton(tr("Cancel"), this)) {
+      m_cancel(new QPushButton(this)) {
     m_bar->setRange(0, 0);
     m_bar->setMaximumWidth(160);
     m_bar->setTextVisible(false);
@@ -29,6 +31,8 @@ void LoadStatus::started(const QString &path) {
     if (m_paths.isEmpty())
         m_clock.start();
     m_paths << path;
+    // The language may have been set after this widget was built.
+    m_cancel->setText(lngText("Batch/Cancel"));
     m_tick.start();
     refresh();
     show();
@@ -56,8 +60,8 @@ void LoadStatus::refresh() {
     const qint64 seconds = m_clock.elapsed() / 1000;
     m_label->setText(
         m_paths.size() == 1
-            ? tr("Loading %1 ... %2 s").arg(name).arg(seconds)
-            : tr("Loading %1 and %n more ... %2 s", nullptr, m_paths.size() - 1).arg(name).arg(seconds));
+            ? lngText("Drawing/Loading").arg(name).arg(seconds)
+            : lngText("Drawing/LoadingMore").arg(name).arg(m_paths.size() - 1).arg(seconds));
 }
 
 } // namespace cadengine

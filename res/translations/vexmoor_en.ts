@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>QHistory</name>
+    <message>
+        <source>The list of recently opened files was damaged. It was kept as %1 and a new, empty list was started.</source>
+        <translation>The list of recently opened files was damaged. It was kept as %1 and a new, empty list was started.</translation>
+    </message>
+</context>
+<context>
     <name>QHomeWidget</name>
     <message>
         <source>QHomeWidget</source>
@@ -95,6 +102,18 @@
     <message>
         <source>语言设置已保存，将在下次启动程序时生效。</source>
         <translation>The language setting is saved. It takes effect the next time the program starts.</translation>
+    </message>
+    <message>
+        <source>The CAD engine did not answer.</source>
+        <translation>The CAD engine did not answer.</translation>
+    </message>
+    <message>
+        <source>The drawing could not be opened.</source>
+        <translation>The drawing could not be opened.</translation>
+    </message>
+    <message>
+        <source>Its name holds bytes that are not valid UTF-8.</source>
+        <translation>Its name holds bytes that are not valid UTF-8.</translation>
     </message>
 </context>
 <context>

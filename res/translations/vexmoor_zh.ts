@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>QHistory</name>
+    <message>
+        <source>The list of recently opened files was damaged. It was kept as %1 and a new, empty list was started.</source>
+        <translation>最近打开的文件列表已损坏。已将其保存为 %1，并新建了一个空列表。</translation>
+    </message>
+</context>
+<context>
     <name>QHomeWidget</name>
     <message>
         <source>QHomeWidget</source>
@@ -95,6 +102,18 @@
     <message>
         <source>语言设置已保存，将在下次启动程序时生效。</source>
         <translation>语言设置已保存，将在下次启动程序时生效。</translation>
+    </message>
+    <message>
+        <source>The CAD engine did not answer.</source>
+        <translation>CAD 引擎没有响应。</translation>
+    </message>
+    <message>
+        <source>The drawing could not be opened.</source>
+        <translation>无法打开图纸。</translation>
+    </message>
+    <message>
+        <source>Its name holds bytes that are not valid UTF-8.</source>
+        <translation>其文件名包含无效的 UTF-8 字节。</translation>
     </message>
 </context>
 <context>
