@@ -9,10 +9,10 @@
 // exit code is 0 when every file was converted or skipped, 1 when any
 // failed, 2 when the command line is wrong.
 
-#include "core/drawingloader.h"
-#include "tools/batchconversion.h"
-#include "tools/drawingexporter.h"
-#include "tools/inputfiles.h"
+#include "io/drawingloader.h"
+#include "render/batchconversion.h"
+#include "render/drawingexporter.h"
+#include "render/inputfiles.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -21,8 +21,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 
-#if __has_include("pdf/pdfimporter.h")
-#include "pdf/pdfimporter.h"
+#if __has_include("io/pdf/pdfimporter.h")
+#include "io/pdf/pdfimporter.h"
 #define CADCONVERT_READS_PDF 1
 #endif
 

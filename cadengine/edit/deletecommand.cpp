@@ -1,6 +1,6 @@
 #include "edit/deletecommand.h"
 
-#include "core/drawing.h"
+#include "document/drawing.h"
 
 namespace cadengine {
 

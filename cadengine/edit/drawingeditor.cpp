@@ -1,9 +1,9 @@
 #include "edit/drawingeditor.h"
 
-#include "core/drawing.h"
+#include "document/drawing.h"
 #include "edit/deletecommand.h"
-#include "tools/dxfwriter.h"
-#include "tools/outputfile.h"
+#include "io/dxfwriter.h"
+#include "io/outputfile.h"
 
 #include <QFileInfo>
 #include <QPainter>

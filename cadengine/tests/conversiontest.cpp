@@ -1,11 +1,11 @@
-#include "core/drawingloader.h"
-#include "core/dxfreader.h"
+#include "io/drawingloader.h"
+#include "io/dxfreader.h"
+#include "io/outputfile.h"
+#include "render/batchconversion.h"
+#include "render/inputfiles.h"
 #include "toolfixtures.h"
-#include "tools/batchconversion.h"
-#include "tools/batchprinting.h"
-#include "tools/batchprintwindow.h"
-#include "tools/inputfiles.h"
-#include "tools/outputfile.h"
+#include "ui/batchprinting.h"
+#include "ui/batchprintwindow.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "ui/drawingview.h"
-#include "core/dxfreader.h"
 #include "dxftext.h"
+#include "io/dxfreader.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"

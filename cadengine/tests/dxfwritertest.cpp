@@ -1,5 +1,5 @@
-#include "tools/dxfwriter.h"
-#include "core/dxfreader.h"
+#include "io/dxfwriter.h"
+#include "io/dxfreader.h"
 #include "toolfixtures.h"
 
 #include <QTemporaryDir>

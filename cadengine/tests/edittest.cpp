@@ -1,14 +1,14 @@
-#include "core/dxfreader.h"
 #include "edit/drawingeditor.h"
+#include "io/dxfreader.h"
 #include "toolfixtures.h"
-#include "tools/batchprintwindow.h"
-#include "tools/prompt.h"
-#include "tools/toolframe.h"
+#include "ui/batchprintwindow.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
 #include "ui/drawingviewcanvas.h"
+#include "ui/prompt.h"
 #include "ui/ribbon.h"
+#include "ui/toolframe.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "core/languagefile.h"
-#include "core/datafolder.h"
+#include "protocol/languagefile.h"
+#include "protocol/datafolder.h"
 #include "scopeddatafile.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "core/drawingloader.h"
-#include "pdf/pagetocadwindow.h"
-#include "pdf/pdfimporter.h"
+#include "io/drawingloader.h"
+#include "io/pdf/pdfimporter.h"
 #include "pdffixture.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
+#include "ui/pagetocadwindow.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "ui/ribbon.h"
-#include "core/languagefile.h"
+#include "protocol/languagefile.h"
 #include "scopeddatafile.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"

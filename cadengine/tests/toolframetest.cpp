@@ -1,11 +1,11 @@
-#include "tools/toolframe.h"
+#include "ui/toolframe.h"
+#include "io/outputfile.h"
 #include "toolfixtures.h"
-#include "tools/batchconvertwindow.h"
-#include "tools/batchprintwindow.h"
-#include "tools/outputfile.h"
-#include "tools/prompt.h"
+#include "ui/batchconvertwindow.h"
+#include "ui/batchprintwindow.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
+#include "ui/prompt.h"
 
 #include <QApplication>
 #include <QProgressBar>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "commandinterface.h"
-#include "core/commandchannel.h"
-#include "core/commandrunner.h"
-#include "core/engineactions.h"
-#include "core/eventchannel.h"
-#include "core/languagefile.h"
-#include "core/requestprocessor.h"
-#include "core/tracefile.h"
+#include "protocol/commandchannel.h"
+#include "protocol/commandrunner.h"
+#include "protocol/engineactions.h"
+#include "protocol/eventchannel.h"
+#include "protocol/languagefile.h"
+#include "protocol/requestprocessor.h"
+#include "protocol/tracefile.h"
 
 #include <QColor>
 #include <QPointer>

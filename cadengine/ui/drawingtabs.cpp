@@ -1,6 +1,6 @@
 #include "ui/drawingtabs.h"
 
-#include "core/dxfreader.h"
+#include "io/dxfreader.h"
 #include "ui/drawingview.h"
 #include "ui/drawingviewcanvas.h"
 

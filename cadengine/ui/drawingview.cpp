@@ -1,10 +1,10 @@
 #include "ui/drawingview.h"
 
 #include "edit/drawingeditor.h"
-#include "tools/prompt.h"
 #include "ui/drawingviewcanvas.h"
 #include "ui/layerpanel.h"
 #include "ui/layoutbar.h"
+#include "ui/prompt.h"
 #include "ui/statusline.h"
 
 #include <QAction>

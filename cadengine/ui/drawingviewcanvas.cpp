@@ -1,6 +1,6 @@
 #include "ui/drawingviewcanvas.h"
 
-#include "core/drawing.h"
+#include "document/drawing.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "ui/layerpanel.h"
 
-#include "core/colorindex.h"
-#include "core/layer.h"
+#include "document/colorindex.h"
+#include "document/layer.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/interfacelayout.h"
-#include "core/languagefile.h"
-#include "core/menubutton.h"
+#include "protocol/interfacelayout.h"
+#include "protocol/languagefile.h"
+#include "protocol/menubutton.h"
 #include "ui/ribboncommand.h"
 
 #include <QHash>

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "document/drawing.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+namespace cadengine {
+
+// What reading one file gave: its drawings (a PDF gives one per page) or
+// why there are none, in words meant for the user.
+struct LoadedDrawings {
+    QVector<Drawing> drawings;
+    QString error;
+
+    bool ok() const { return error.isEmpty() && !drawings.isEmpty(); }
+};
+
+// Reads a drawing file into drawings; false with a message when it cannot.
+using DrawingLoaderFunction =
+    std::function<bool(const QString &path, QVector<Drawing> &drawings, QString &error)>;
+
+// The one way tools open drawing files, whatever their kind: DXF, DWG,
+// and whatever other readers register for their file suffix (PDF). Safe to
+// call from worker threads.
+class DrawingLoader {
+public:
+    static LoadedDrawings load(const QString &path);
+    // suffix with or without its dot, any case; replaces what was there.
+    static void registerLoader(const QString &suffix, DrawingLoaderFunction loader);
+    static void unregisterLoader(const QString &suffix);
+    // Suffixes without dot, lower case: the built-in ones and the registered ones.
+    static QStringList suffixes();
+    static bool handles(const QString &path);
+
+private:
+    static QString key(const QString &suffix);
+    static DrawingLoaderFunction registered(const QString &suffix);
+};
+
+inline LoadedDrawings loadDrawingFile(const QString &path) {
+    return DrawingLoader::load(path);
+}
+
+} // namespace cadengine
