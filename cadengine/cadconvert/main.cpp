@@ -21,11 +21,6 @@
 #include <QRegularExpression>
 #include <cstdio>
 
-#if __has_include("io/pdf/pdfimporter.h")
-#include "io/pdf/pdfimporter.h"
-#define CADCONVERT_READS_PDF 1
-#endif
-
 using namespace cadengine;
 
 namespace {
@@ -58,13 +53,6 @@ void prepareEnvironment(const char *argv0) {
         if (QFileInfo::exists(script))
             qputenv("CADENGINE_DWG_SCRIPT", QFile::encodeName(script));
     }
-}
-
-void registerReaders() {
-#ifdef CADCONVERT_READS_PDF
-    if (!DrawingLoader::suffixes().contains(QStringLiteral("pdf")))
-        DrawingLoader::registerLoader(QStringLiteral("pdf"), &PdfImporter::readAll);
-#endif
 }
 
 void describe(QCommandLineParser &parser) {
@@ -184,7 +172,6 @@ int main(int argc, char **argv) {
     qInstallMessageHandler(quietPlatformRemarks);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("cadconvert"));
-    registerReaders();
     QCommandLineParser parser;
     describe(parser);
     if (!parser.parse(QGuiApplication::arguments())) {

@@ -2,6 +2,10 @@
 
 #include "io/dwg/dwgreader.h"
 #include "io/dxfreader.h"
+#include "io/dxfwriter.h"
+#include "io/pdf/pdfimporter.h"
+
+#include <QFile>
 
 #include <QFileInfo>
 #include <QHash>
@@ -31,6 +35,14 @@ bool readOne(bool (*reader)(const QString &, Drawing &, QString &), const QStrin
     return true;
 }
 
+bool readDxf(const QString &path, QVector<Drawing> &drawings, QString &error) {
+    return readOne(&DxfReader::read, path, drawings, error);
+}
+
+bool readDwg(const QString &path, QVector<Drawing> &drawings, QString &error) {
+    return readOne(&DwgReader::read, path, drawings, error);
+}
+
 } // namespace
 
 QString DrawingLoader::key(const QString &suffix) {
@@ -55,8 +67,29 @@ DrawingLoaderFunction DrawingLoader::registered(const QString &suffix) {
     return registry().value(key(suffix));
 }
 
+DrawingLoaderFunction DrawingLoader::builtIn(const QString &suffix) {
+    if (suffix == QLatin1String("dwg"))
+        return &readDwg;
+    if (suffix == QLatin1String("pdf"))
+        return &PdfImporter::readAll;
+    return &readDxf; // its reader names what else the file is
+}
+
+// The suffix of the format the file's first bytes show, or none.
+QString DrawingLoader::suffixOfContent(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = file.read(8);
+    if (head.startsWith("AC10") || head.startsWith("AC1.") || head.startsWith("AC2."))
+        return QStringLiteral("dwg");
+    if (head.startsWith("%PDF-"))
+        return QStringLiteral("pdf");
+    return QString();
+}
+
 QStringList DrawingLoader::suffixes() {
-    QStringList list{QStringLiteral("dxf"), QStringLiteral("dwg")};
+    QStringList list{QStringLiteral("dxf"), QStringLiteral("dwg"), QStringLiteral("pdf")};
     QMutexLocker lock(&registryMutex());
     for (auto it = registry().cbegin(); it != registry().cend(); ++it) {
         if (!list.contains(it.key()))
@@ -79,14 +112,11 @@ LoadedDrawings DrawingLoader::load(const QString &path) {
     }
     bool ok = false;
     try {
-        if (const DrawingLoaderFunction loader = registered(suffix))
-            ok = loader(path, result.drawings, result.error);
-        else if (suffix == QLatin1String("dwg"))
-            ok = readOne(&DwgReader::read, path, result.drawings, result.error);
-        else if (suffix == QLatin1String("pdf"))
-            result.error = QStringLiteral("%1: PDF drawings cannot be read in this version").arg(path);
-        else
-            ok = readOne(&DxfReader::read, path, result.drawings, result.error);
+        const QString shown = suffixOfContent(path);
+        DrawingLoaderFunction loader = shown.isEmpty() ? registered(suffix) : DrawingLoaderFunction();
+        if (!loader)
+            loader = builtIn(shown.isEmpty() ? suffix : shown);
+        ok = loader(path, result.drawings, result.error);
     } catch (const std::exception &e) {
         result.error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(e.what()));
     }
@@ -97,6 +127,19 @@ LoadedDrawings DrawingLoader::load(const QString &path) {
     if (!ok)
         result.drawings.clear();
     return result;
+}
+
+bool DrawingLoader::canSave(const QString &path) {
+    return key(QFileInfo(path).suffix()) == QLatin1String("dxf");
+}
+
+bool DrawingLoader::save(const Drawing &drawing, const QString &path, QString &error,
+                         const QString &writeTo) {
+    if (!canSave(path)) {
+        error = QStringLiteral("%1: drawings are saved as DXF only; save it under a DXF name").arg(path);
+        return false;
+    }
+    return DxfWriter::write(drawing, writeTo.isEmpty() ? path : writeTo, error);
 }
 
 } // namespace cadengine

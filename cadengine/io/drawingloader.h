@@ -22,12 +22,19 @@ struct LoadedDrawings {
 using DrawingLoaderFunction =
     std::function<bool(const QString &path, QVector<Drawing> &drawings, QString &error)>;
 
-// The one way tools open drawing files, whatever their kind: DXF, DWG,
-// and whatever other readers register for their file suffix (PDF). Safe to
-// call from worker threads.
+// The registry of drawing file formats, and the one way the engine opens and
+// saves drawing files: DXF, DWG and PDF are built in, other readers register
+// for their file suffix. Which reader opens a file is decided here alone: by
+// its content where that is unmistakable (DWG, PDF), else by its suffix.
+// Safe to call from worker threads.
 class DrawingLoader {
 public:
     static LoadedDrawings load(const QString &path);
+    // Writes the drawing in the format path's suffix names (DXF only, for
+    // now) into writeTo, the file that then becomes path (empty: path itself).
+    static bool save(const Drawing &drawing, const QString &path, QString &error,
+                     const QString &writeTo = QString());
+    static bool canSave(const QString &path);
     // suffix with or without its dot, any case; replaces what was there.
     static void registerLoader(const QString &suffix, DrawingLoaderFunction loader);
     static void unregisterLoader(const QString &suffix);
@@ -38,6 +45,8 @@ public:
 private:
     static QString key(const QString &suffix);
     static DrawingLoaderFunction registered(const QString &suffix);
+    static QString suffixOfContent(const QString &path);
+    static DrawingLoaderFunction builtIn(const QString &suffix);
 };
 
 inline LoadedDrawings loadDrawingFile(const QString &path) {

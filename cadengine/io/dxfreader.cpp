@@ -157,8 +157,6 @@ bool DxfReader::accepts(const QString &path, QString &error) {
         error = QStringLiteral("File not found: %1").arg(path);
     else if (!info.isFile())
         error = QStringLiteral("Not a drawing file: %1").arg(path);
-    else if (suffix == QLatin1String("dwg"))
-        error = QStringLiteral("%1: this engine reads DXF drawings only; DWG is not supported yet").arg(path);
     else if (suffix != QLatin1String("dxf"))
         error = QStringLiteral("%1: not a DXF drawing").arg(path);
     else if (info.size() > largestFile)
@@ -183,7 +181,7 @@ bool DxfReader::read(const QString &path, Drawing &drawing, QString &error) {
 
 QString DxfReader::contentError(const QByteArray &content) {
     if (content.startsWith("AC10") || content.startsWith("AC1.") || content.startsWith("AC2."))
-        return QStringLiteral("this is a DWG drawing; this engine reads DXF drawings only");
+        return QStringLiteral("this is a DWG drawing, not a DXF one");
     if (content.startsWith("AutoCAD Binary DXF"))
         return QStringLiteral("binary DXF is not supported; save the drawing as ASCII DXF");
     return QString();

@@ -1,7 +1,8 @@
 #include "protocol/tracefile.h"
 
+#include "protocol/enginelog.h"
+
 #include <QFile>
-#include <QtDebug>
 
 namespace cadengine {
 
@@ -20,7 +21,8 @@ void TraceFile::write(const char *kind, const QString &text) const {
     record += '\n';
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(record) != record.size())
-        qWarning().noquote() << "cadengine: cannot write the trace file" << m_path << file.errorString();
+        EngineLog::write(
+            QStringLiteral("cannot write the trace file %1: %2").arg(m_path, file.errorString()));
 }
 
 } // namespace cadengine

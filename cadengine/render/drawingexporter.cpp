@@ -1,6 +1,6 @@
 #include "render/drawingexporter.h"
 
-#include "io/dxfwriter.h"
+#include "io/drawingloader.h"
 #include "io/outputfile.h"
 #include "render/drawingpainter.h"
 
@@ -61,7 +61,7 @@ bool DrawingExporter::write(const QVector<const Drawing *> &drawings, const Expo
         return writeSvg(first, options, out.device(), error);
     case ExportFormat::Dxf:
         out.device().close();
-        return DxfWriter::write(first, out.tempPath(), error);
+        return DrawingLoader::save(first, out.target(), error, out.tempPath());
     default:
         return writeImage(first, options, out.device(), error);
     }

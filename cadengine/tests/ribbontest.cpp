@@ -6,6 +6,7 @@
 #include "ui/drawingtabs.h"
 #include "ui/opendialog.h"
 #include "ui/ribboncaption.h"
+#include "ui/ribboncommands.h"
 #include "ui/ribbongroup.h"
 #include "ui/ribbonpage.h"
 #include "xmlwalk.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -294,4 +296,18 @@ TEST(Ribbon, TakesALanguageFromTheDataFolder) {
     EXPECT_EQ(editor.ribbon()->menuButton()->text(), "Chest");
     EXPECT_EQ(editor.ribbon()->tabText(1), "3D Viewer") << "missing texts come from the layout";
     EXPECT_EQ(editor.ribbon()->action(2)->text(), "Open");
+}
+
+// Every engine command's icon is a picture in the resources, one per command.
+TEST(Ribbon, EveryCommandHasItsOwnIcon) {
+    CadEditorWidget editor;
+    QSet<QString> seen;
+    for (const RibbonCommand &command : RibbonCommands::table(editor)) {
+        const QString path = RibbonCommand::iconPath(command.icon);
+        EXPECT_FALSE(command.icon.isEmpty()) << command.name.toStdString();
+        EXPECT_FALSE(QIcon(path).pixmap(32, 32).isNull()) << path.toStdString();
+        EXPECT_FALSE(seen.contains(command.icon)) << "shared icon " << command.icon.toStdString();
+        seen << command.icon;
+    }
+    EXPECT_FALSE(QIcon(RibbonCommand::iconPath(QString())).pixmap(16, 16).isNull()) << "the fallback sheet";
 }

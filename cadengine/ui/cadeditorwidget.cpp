@@ -1,10 +1,8 @@
 #include "ui/cadeditorwidget.h"
 
 #include "edit/drawingeditor.h"
-#include "io/drawingloader.h"
-#include "io/dwg/dwgreader.h"
-#include "io/pdf/pdfimporter.h"
 #include "protocol/engineevent.h"
+#include "protocol/enginelog.h"
 #include "protocol/interfacelayout.h"
 #include "ui/batchconvertwindow.h"
 #include "ui/batchprintwindow.h"
@@ -27,7 +25,6 @@
 #include <QVBoxLayout>
 #include <QVariant>
 #include <algorithm>
-#include <cstdio>
 
 namespace cadengine {
 
@@ -43,14 +40,12 @@ CadEditorWidget::CadEditorWidget(QWidget *parent)
     m_runner.setTool(QStringLiteral("Batch"), [this] { showBatchConversion(); });
     m_runner.setTool(QStringLiteral("BatchPrint"), [this] { showBatchPrinting(); });
     guardClosing();
-    // Batch conversion reads PDF files too, each page a drawing.
-    DrawingLoader::registerLoader(QStringLiteral("pdf"), &PdfImporter::readAll);
 }
 
 CadEditorWidget::~CadEditorWidget() {
     delete m_frame;
     if (qEnvironmentVariableIsSet("CADENGINE_TRACE"))
-        std::fputs("cadengine: control destroyed\n", stderr);
+        EngineLog::write(QStringLiteral("control destroyed"));
 }
 
 void CadEditorWidget::buildLayout() {
@@ -228,13 +223,7 @@ long CadEditorWidget::command(const std::u16string &request, std::u16string &rep
 }
 
 bool CadEditorWidget::load(const QString &path, DrawingInfo &info, QString &error) {
-    if (!DwgReader::isDwg(path) || m_tabs->find(path) >= 0)
-        return m_tabs->open(path, info, error);
-    Drawing drawing;
-    if (!DwgReader::read(path, drawing, error))
-        return false;
-    info = m_tabs->add(path, std::move(drawing));
-    return true;
+    return m_tabs->open(path, info, error);
 }
 
 QList<DrawingInfo> CadEditorWidget::drawings() const {

@@ -240,7 +240,7 @@ bool DrawingView::confirmClose() {
 }
 
 void DrawingView::contextMenuEvent(QContextMenuEvent *event) {
-    if (qEnvironmentVariable("BRENLOW_NONINTERACTIVE") == QLatin1String("1"))
+    if (Prompt::isUnattended())
         return;
     QMenu menu(this);
     menu.addActions(actions());

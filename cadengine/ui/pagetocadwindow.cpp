@@ -1,10 +1,10 @@
 #include "ui/pagetocadwindow.h"
 
 #include "io/pdf/pdfimporter.h"
+#include "ui/prompt.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,15 +70,12 @@ void PageToCadWindow::build() {
 }
 
 void PageToCadWindow::browse() {
-    // Never wait for a person who is not there.
-    if (qEnvironmentVariable("BRENLOW_NONINTERACTIVE") == QLatin1String("1")) {
-        m_status->setText(tr("No file dialog without a person (BRENLOW_NONINTERACTIVE=1); type the path"));
-        return;
-    }
     const QString path =
-        QFileDialog::getOpenFileName(this, tr("Choose a PDF file"), m_file, tr("PDF files (*.pdf *.PDF)"));
+        Prompt::openFile(this, tr("Choose a PDF file"), m_file, tr("PDF files (*.pdf *.PDF)"));
     if (!path.isEmpty())
         setFile(path);
+    else if (Prompt::isUnattended())
+        m_status->setText(tr("No file dialog without a person (BRENLOW_NONINTERACTIVE=1); type the path"));
 }
 
 bool PageToCadWindow::setFile(const QString &path) {

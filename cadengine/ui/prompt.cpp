@@ -55,6 +55,14 @@ QStringList Prompt::openFiles(QWidget *parent, const QString &title, const QStri
     return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
 }
 
+QString Prompt::openFile(QWidget *parent, const QString &title, const QString &start, const QString &filter) {
+    if (fileChooser())
+        return fileChooser()(title, start);
+    if (isUnattended())
+        return QString();
+    return QFileDialog::getOpenFileName(parent, title, start, filter);
+}
+
 QString Prompt::folder(QWidget *parent, const QString &title, const QString &start) {
     if (fileChooser())
         return fileChooser()(title, start);

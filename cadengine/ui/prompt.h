@@ -8,10 +8,11 @@ class QWidget;
 
 namespace cadengine {
 
-// The questions the engine's tools put to the user, and the file dialogs
-// they open. Tests answer them through the seams below; without a seam and
-// with BRENLOW_NONINTERACTIVE=1 nothing is shown and nothing waits: a
-// question gets its unattended answer and a file dialog is cancelled.
+// Every question the engine puts to the user, and every file dialog it
+// opens, goes through here. Tests answer them through the seams below;
+// without a seam and unattended (BRENLOW_NONINTERACTIVE=1, read here and
+// nowhere else) nothing is shown and nothing waits: a question gets its
+// unattended answer and a file dialog is cancelled.
 class Prompt {
 public:
     using Answerer =
@@ -25,6 +26,8 @@ public:
     static QString saveFile(QWidget *parent, const QString &title, const QString &suggested,
                             const QString &filter);
     static QStringList openFiles(QWidget *parent, const QString &title, const QString &filter);
+    static QString openFile(QWidget *parent, const QString &title, const QString &start,
+                            const QString &filter);
     static QString folder(QWidget *parent, const QString &title, const QString &start);
 
     static void setAnswerer(Answerer answerer);

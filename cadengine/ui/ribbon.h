@@ -6,6 +6,7 @@
 #include "ui/ribboncommand.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QTabWidget>
 
 class QAction;
@@ -45,6 +46,7 @@ signals:
     void buttonClicked(const QString &caption, const QString &handle);
 
 private:
+    QIcon icon(int href) const;
     QAction *commandAction(int href);
     QToolButton *commandButton(int href, bool large);
     void addPage(const InterfaceLayout::Page &layout);

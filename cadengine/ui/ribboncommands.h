@@ -8,8 +8,8 @@ namespace cadengine {
 
 class CadEditorWidget;
 
-// The engine's Href table: what each ribbon, quick-access and menu button
-// does. Bringing a greyed button to life takes a `run` (and, if it depends
+// The engine's Href table: each ribbon, quick-access and menu button's
+// caption, icon and action, in one place. Bringing a greyed button to life takes a `run` (and, if it depends
 // on the state, an `enabled`) in its row, nothing else.
 class RibbonCommands {
 public:

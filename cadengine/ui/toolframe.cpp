@@ -1,11 +1,11 @@
 #include "ui/toolframe.h"
 
+#include "protocol/enginelog.h"
 #include "ui/batchconvertwindow.h"
 #include "ui/batchprintwindow.h"
 
 #include <QCloseEvent>
 #include <QVariant>
-#include <cstdio>
 
 namespace cadengine {
 
@@ -52,7 +52,7 @@ void ToolFrame::closeEvent(QCloseEvent *event) {
     event->accept();
     // While tracing, the order of shutdown steps is worth seeing.
     if (qEnvironmentVariableIsSet("CADENGINE_TRACE"))
-        std::fputs("cadengine: tool frame closed\n", stderr);
+        EngineLog::write(QStringLiteral("tool frame closed"));
 }
 
 } // namespace cadengine

@@ -8,10 +8,6 @@
 
 namespace cadengine {
 
-bool DwgReader::isDwg(const QString &path) {
-    return QFileInfo(path).suffix().compare(QLatin1String("dwg"), Qt::CaseInsensitive) == 0;
-}
-
 bool DwgReader::read(const QString &path, Drawing &drawing, QString &error) {
     const QFileInfo info(path);
     if (!info.exists()) {

@@ -10,7 +10,6 @@ namespace cadengine {
 // reads that with DxfReader, and removes the folder again.
 class DwgReader {
 public:
-    static bool isDwg(const QString &path);
     static bool read(const QString &path, Drawing &drawing, QString &error);
 };
 
