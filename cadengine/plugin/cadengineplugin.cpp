@@ -1,6 +1,7 @@
 #include "plugin/cadengineplugin.h"
 
 #include "enginecontract.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 
 #include <QUuid>
@@ -18,7 +19,7 @@ void *CadEnginePlugin::queryInterface(QWidget *control, const QString &iid) {
     if (!editor || wanted.isNull() ||
         wanted != QUuid(QString::fromLatin1(EngineContract::commandInterfaceId)))
         return nullptr;
-    return static_cast<ICommandInterface *>(editor);
+    return static_cast<ICommandInterface *>(&editor->engine());
 }
 
 } // namespace cadengine

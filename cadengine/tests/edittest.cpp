@@ -2,6 +2,7 @@
 #include "io/dxfreader.h"
 #include "toolfixtures.h"
 #include "ui/batchprintwindow.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
@@ -193,7 +194,7 @@ TEST(Editing, AChangedDrawingIsAskedAboutBeforeItCloses) {
         CadEditorWidget editor;
         DrawingInfo info;
         QString error;
-        ASSERT_TRUE(editor.load(path, info, error));
+        ASSERT_TRUE(editor.engine().load(path, info, error));
         DrawingView *view = editor.tabs()->currentView();
         view->editor()->selectAt({50, 100}, 1);
         view->deleteSelection();
@@ -212,10 +213,10 @@ TEST(Editing, WithNobodyToAskAChangedDrawingClosesUnsaved) {
     CadEditorWidget editor;
     DrawingInfo info;
     QString error;
-    ASSERT_TRUE(editor.load(path, info, error));
+    ASSERT_TRUE(editor.engine().load(path, info, error));
     editor.tabs()->currentView()->editor()->selectAt({50, 0}, 1);
     editor.tabs()->currentView()->deleteSelection();
-    editor.frameWindow()->close();
+    editor.engine().frameWindow()->close();
     emit editor.tabs()->tabCloseRequested(0);
     EXPECT_EQ(editor.tabs()->count(), 0);
     EXPECT_EQ(reread(path).blocks()[0].entities.size(), 5);
@@ -226,7 +227,7 @@ TEST(Editing, TheRibbonButtonsEdit) {
     CadEditorWidget editor;
     DrawingInfo info;
     QString error;
-    ASSERT_TRUE(editor.load(write(dir.path(), "a.dxf", editable()), info, error));
+    ASSERT_TRUE(editor.engine().load(write(dir.path(), "a.dxf", editable()), info, error));
     Ribbon *ribbon = editor.ribbon();
     DrawingView *view = editor.tabs()->currentView();
     const auto entities = [view] { return view->drawing().blocks()[0].entities.size(); };
@@ -255,7 +256,8 @@ TEST(Editing, TheRibbonButtonsEdit) {
     }
     EXPECT_EQ(view->file(), dir.filePath("b.dxf")) << "Save As";
     ribbon->action(5)->trigger();
-    EXPECT_EQ(qobject_cast<ToolFrame *>(editor.frameWindow())->batchPrinting()->inputCount(), 1) << "Print";
+    EXPECT_EQ(qobject_cast<ToolFrame *>(editor.engine().frameWindow())->batchPrinting()->inputCount(), 1)
+        << "Print";
     ribbon->action(1)->trigger();
     ASSERT_EQ(editor.tabs()->count(), 2) << "New";
     {

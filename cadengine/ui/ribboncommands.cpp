@@ -1,7 +1,6 @@
 #include "ui/ribboncommands.h"
 
-#include "ui/cadeditorwidget.h"
-#include "ui/commandlinepanel.h"
+#include "ui/cadeditor.h"
 #include "ui/drawingtabs.h"
 
 namespace cadengine {
@@ -9,13 +8,13 @@ namespace cadengine {
 namespace {
 
 // Runs the line as if typed, so the panel shows what the button did.
-std::function<void()> line(CadEditorWidget &editor, const QString &text) {
+std::function<void()> line(CadEditor &editor, const QString &text) {
     return [&editor, text] { editor.runCommand(text); };
 }
 
 // View methods are looked up by name, so a button lights up as soon as the
 // drawing view offers the slot, without a change here.
-std::function<bool()> viewHas(CadEditorWidget &editor, const char *slot) {
+std::function<bool()> viewHas(CadEditor &editor, const char *slot) {
     return [&editor, slot] {
         const QWidget *view = editor.tabs()->currentWidget();
         const QByteArray signature = QByteArray(slot) + "()";
@@ -23,19 +22,19 @@ std::function<bool()> viewHas(CadEditorWidget &editor, const char *slot) {
     };
 }
 
-std::function<void()> viewCall(CadEditorWidget &editor, const char *slot) {
+std::function<void()> viewCall(CadEditor &editor, const char *slot) {
     return [&editor, slot] {
         if (QWidget *view = editor.tabs()->currentWidget())
             QMetaObject::invokeMethod(view, slot);
     };
 }
 
-std::function<bool()> hasDrawing(CadEditorWidget &editor) {
+std::function<bool()> hasDrawing(CadEditor &editor) {
     return [&editor] { return editor.tabs()->count() > 0; };
 }
 
 // The same as the tab's own close button.
-std::function<void()> closeDrawing(CadEditorWidget &editor) {
+std::function<void()> closeDrawing(CadEditor &editor) {
     return [&editor] {
         DrawingTabs *tabs = editor.tabs();
         if (tabs->currentIndex() >= 0)
@@ -43,11 +42,11 @@ std::function<void()> closeDrawing(CadEditorWidget &editor) {
     };
 }
 
-std::function<void()> toggleCommandLine(CadEditorWidget &editor) {
-    return [&editor] { editor.showCommandLine(!editor.commandLine()->isVisibleTo(&editor)); };
+std::function<void()> toggleCommandLine(CadEditor &editor) {
+    return [&editor] { editor.showCommandLine(!editor.isCommandLineShown()); };
 }
 
-std::function<void()> toggleBackground(CadEditorWidget &editor) {
+std::function<void()> toggleBackground(CadEditor &editor) {
     return [&editor] {
         const bool dark = editor.background().lightness() < 128;
         editor.runCommand(dark ? QStringLiteral("BackgroundColor 255 255 255")
@@ -57,8 +56,8 @@ std::function<void()> toggleBackground(CadEditorWidget &editor) {
 
 } // namespace
 
-QVector<RibbonCommand> RibbonCommands::table(CadEditorWidget &editor) {
-    CadEditorWidget &e = editor;
+QVector<RibbonCommand> RibbonCommands::table(CadEditor &editor) {
+    CadEditor &e = editor;
     return {
         {1, QStringLiteral("New"), QStringLiteral("new"), [&e] { e.newDrawing(); }, nullptr},
         {2, QStringLiteral("Open"), QStringLiteral("open"), line(e, QStringLiteral("Open")), nullptr},
