@@ -10,7 +10,6 @@
 #include "ui/drawingview.h"
 #include "ui/opendialog.h"
 #include "ui/pagetocadwindow.h"
-#include "ui/prompt.h"
 #include "ui/ribbon.h"
 #include "ui/ribboncommands.h"
 #include "ui/toolframe.h"
