@@ -1,12 +1,19 @@
 #include "engineevent.h"
 
+#include "enginecontract.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+static_assert(EngineContract::eventCount == EngineEventCount, "one index per event of the contract");
+
 const wchar_t *engineEventName(unsigned index) {
-    static const wchar_t *const names[EngineEventCount] = {
-        L"OnApplicationExeption", L"OnCancelEntities", L"OnChangeEntities",  L"OnConfirmEntitiesDeletion",
-        L"OnCopyEntities",        L"OnCreateEntities", L"OnDeleteEntities",  L"OnKeyDown",
-        L"OnLayoutBeforeChange",  L"OnMeasure",        L"OnMenuButtonClick", L"OnMenuContextClick",
-        L"OnMouseDown",           L"OnPaint",          L"OnPasteEntities",   L"OnRedoEntities",
-        L"OnSelectEntity",
-    };
-    return index < EngineEventCount ? names[index] : L"";
+    static const std::vector<std::wstring> names = [] {
+        std::vector<std::wstring> list;
+        for (const char *name : EngineContract::eventNames)
+            list.push_back(QString::fromLatin1(name).toStdWString());
+        return list;
+    }();
+    return index < EngineEventCount ? names[index].c_str() : L"";
 }

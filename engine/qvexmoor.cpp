@@ -3,6 +3,7 @@
 #include "cglobal.h"
 #include "comerror.h"
 #include "commandinterface.h"
+#include "enginecontract.h"
 #include "engineevent.h"
 #include "ribbonbuttons.h"
 #include "uilanguage.h"
@@ -10,12 +11,11 @@
 #include <QFile>
 #include <QUuid>
 
-const std::wstring QVexmoor::header =
-    L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools version=\"2.0\">";
-const std::wstring QVexmoor::footer = L"\r\n</cadsofttools>";
+const std::wstring QVexmoor::header = QString::fromLatin1(EngineContract::envelopeHeader).toStdWString();
+const std::wstring QVexmoor::footer = QString::fromLatin1(EngineContract::envelopeFooter).toStdWString();
 
 const QUuid &QVexmoor::interfaceId() {
-    static const QUuid id(QStringLiteral("{71CC3B83-5821-4476-A8B6-A1C55B0A0B1C}"));
+    static const QUuid id(QString::fromLatin1(EngineContract::commandInterfaceId));
     return id;
 }
 

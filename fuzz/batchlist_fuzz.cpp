@@ -3,11 +3,11 @@
 // bytes, UTF-8 or not); the folder is then listed as a batch lists it. Every
 // drawing made must be listed exactly once, and every input must get an
 // output name of its own that stays below the output folder.
-#include "core/drawingloader.h"
-#include "core/filenamecodec.h"
+#include "io/drawingloader.h"
+#include "io/filenamecodec.h"
 #include "fuzzsupport.h"
-#include "tools/inputfiles.h"
-#include "tools/outputnames.h"
+#include "render/inputfiles.h"
+#include "render/outputnames.h"
 
 #include <QDir>
 #include <QFile>

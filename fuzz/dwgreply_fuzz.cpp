@@ -2,9 +2,9 @@
 // the socket delivers them: the first byte sets the piece size, the rest is
 // the stream. Every answer read is explained as the user would see it; a
 // stream the parser cannot read must be refused, never crash or hang.
-#include "dwg/dwgconverter.h"
-#include "dwg/dwgreaderprocess.h"
-#include "dwg/dwgreplyparser.h"
+#include "io/dwg/dwgconverter.h"
+#include "io/dwg/dwgreaderprocess.h"
+#include "io/dwg/dwgreplyparser.h"
 #include "fuzzsupport.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 // A DXF file as the engine opens it: the bytes go into a temporary .dxf
 // file, which the reader reads the way a load request does. A file it cannot
 // read must be refused with a message, never crash or hang the engine.
-#include "core/drawing.h"
-#include "core/dxfreader.h"
+#include "document/drawing.h"
 #include "fuzzsupport.h"
+#include "io/dxfreader.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // conversion read one: whatever the bytes, every page is either a drawing or
 // a message, never a crash or a hang.
 #include "fuzzsupport.h"
-#include "pdf/pdfimporter.h"
+#include "io/pdf/pdfimporter.h"
 
 #include <QDir>
 #include <QFile>

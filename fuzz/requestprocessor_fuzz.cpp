@@ -1,11 +1,11 @@
 // Request documents as the engine's command method receives them, run
 // against a recording fake of the engine's actions. Whatever a request
 // holds, the reply must be a well-formed document in the envelope.
-#include "core/commandrunner.h"
-#include "core/requestprocessor.h"
-#include "core/xmlenvelope.h"
 #include "fakeengineactions.h"
 #include "fuzzsupport.h"
+#include "protocol/commandrunner.h"
+#include "protocol/requestprocessor.h"
+#include "protocol/xmlenvelope.h"
 
 #include <QString>
 #include <cstddef>

@@ -4,7 +4,9 @@
 #include "comerror.h"
 #include "commandinterface.h"
 #include "drawingfiles.h"
+#include "drawinglistparser.h"
 #include "drawingpoll.h"
+#include "enginecontract.h"
 #include "enginedatafolder.h"
 #include "eventparser.h"
 #include "logger.h"
@@ -33,7 +35,7 @@
 #include <QTimer>
 
 namespace {
-const char *const engineClassId = "{7117dfc1-ad2a-46c9-80e0-1105ff21f19b}";
+const char *const engineClassId = EngineContract::classId;
 
 // Commands the user starts must not take the window down when the engine
 // refuses one; the failure is logged instead, at the caller's line.

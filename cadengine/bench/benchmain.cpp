@@ -5,8 +5,8 @@
 //
 //   cadengine_bench [COUNT ...] [--file DRAWING.dxf]
 
-#include "bench/processmemory.h"
-#include "core/dxfreader.h"
+#include "io/dxfreader.h"
+#include "processmemory.h"
 #include "ui/drawingviewcanvas.h"
 
 #include <QApplication>

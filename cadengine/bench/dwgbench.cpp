@@ -6,8 +6,8 @@
 //
 //   cadengine_dwg_bench SAMPLE_FOLDER [RUNS]
 
-#include "core/drawingloader.h"
-#include "dwg/dwgreaderpool.h"
+#include "io/drawingloader.h"
+#include "io/dwg/dwgreaderpool.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,11 +9,11 @@
 // exit code is 0 when every file was converted or skipped, 1 when any
 // failed, 2 when the command line is wrong.
 
-#include "core/drawingloader.h"
-#include "core/filenamecodec.h"
-#include "tools/batchconversion.h"
-#include "tools/drawingexporter.h"
-#include "tools/inputfiles.h"
+#include "io/drawingloader.h"
+#include "io/filenamecodec.h"
+#include "render/batchconversion.h"
+#include "render/drawingexporter.h"
+#include "render/inputfiles.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -21,11 +21,6 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <cstdio>
-
-#if __has_include("pdf/pdfimporter.h")
-#include "pdf/pdfimporter.h"
-#define CADCONVERT_READS_PDF 1
-#endif
 
 using namespace cadengine;
 
@@ -62,13 +57,6 @@ void prepareEnvironment(const char *argv0) {
         if (QFileInfo::exists(script))
             qputenv("CADENGINE_DWG_SCRIPT", QFile::encodeName(script));
     }
-}
-
-void registerReaders() {
-#ifdef CADCONVERT_READS_PDF
-    if (!DrawingLoader::suffixes().contains(QStringLiteral("pdf")))
-        DrawingLoader::registerLoader(QStringLiteral("pdf"), &PdfImporter::readAll);
-#endif
 }
 
 void describe(QCommandLineParser &parser) {
@@ -190,7 +178,6 @@ int main(int argc, char **argv) {
     QGuiApplication::setApplicationName(QStringLiteral("cadconvert"));
     // Before the arguments are read: names that are not UTF-8 pass through unchanged.
     FileNameCodec::install();
-    registerReaders();
     QCommandLineParser parser;
     describe(parser);
     if (!parser.parse(QGuiApplication::arguments())) {

@@ -1,8 +1,7 @@
 #include "edit/deletecommand.h"
 
-#include "core/languagefile.h"
-
-#include "core/drawing.h"
+#include "document/drawing.h"
+#include "document/languagefile.h"
 
 namespace cadengine {
 

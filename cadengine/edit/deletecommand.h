@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/entity.h"
+#include "document/entity.h"
 
 #include <QUndoCommand>
 #include <QVector>

@@ -1,9 +1,9 @@
 #include "edit/drawingeditor.h"
 
-#include "core/drawing.h"
+#include "document/drawing.h"
 #include "edit/deletecommand.h"
-#include "tools/dxfwriter.h"
-#include "tools/outputfile.h"
+#include "io/drawingloader.h"
+#include "io/outputfile.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -23,7 +23,7 @@ DrawingEditor::~DrawingEditor() {
 }
 
 bool DrawingEditor::needsName() const {
-    return m_untitled || QFileInfo(m_file).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0;
+    return m_untitled || !DrawingLoader::canSave(m_file);
 }
 
 void DrawingEditor::setBlock(int block) {
@@ -137,7 +137,7 @@ bool DrawingEditor::saveAs(const QString &path, QString &error) {
     if (!out.open(error))
         return false;
     out.device().close();
-    if (!DxfWriter::write(m_drawing, out.tempPath(), error) || !out.commit(true, error))
+    if (!DrawingLoader::save(m_drawing, path, error, out.tempPath()) || !out.commit(true, error))
         return false;
     const QString file = QFileInfo(path).absoluteFilePath();
     m_untitled = false;

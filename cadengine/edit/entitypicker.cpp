@@ -1,8 +1,8 @@
 #include "edit/entitypicker.h"
 
-#include "core/displaylist.h"
-#include "core/drawing.h"
-#include "core/tessellator.h"
+#include "document/drawing.h"
+#include "document/tessellator.h"
+#include "render/displaylist.h"
 
 #include <QLineF>
 #include <cmath>

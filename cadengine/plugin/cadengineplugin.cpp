@@ -1,5 +1,7 @@
 #include "plugin/cadengineplugin.h"
 
+#include "enginecontract.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 
 #include <QUuid>
@@ -14,9 +16,10 @@ void *CadEnginePlugin::queryInterface(QWidget *control, const QString &iid) {
     auto *editor = qobject_cast<CadEditorWidget *>(control);
     // QUuid compares the value, so letter case and braces do not matter.
     const QUuid wanted(iid);
-    if (!editor || wanted.isNull() || wanted != QUuid(QString::fromLatin1(CommandInterfaceId)))
+    if (!editor || wanted.isNull() ||
+        wanted != QUuid(QString::fromLatin1(EngineContract::commandInterfaceId)))
         return nullptr;
-    return static_cast<ICommandInterface *>(editor);
+    return static_cast<ICommandInterface *>(&editor->engine());
 }
 
 } // namespace cadengine

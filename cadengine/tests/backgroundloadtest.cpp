@@ -1,7 +1,8 @@
 // Drawings load on a thread of their own: the load request is answered when
 // the drawing is open, while the window and the host's other requests are
 // served, and Cancel gives the load up.
-#include "core/drawingloader.h"
+#include "io/drawingloader.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/drawingtabs.h"
 #include "ui/loadstatus.h"
@@ -41,7 +42,7 @@ QString send(CadEditorWidget &editor, const QString &body) {
                                            "version=\"2.0\">%1\r\n</cadsofttools>")
                                 .arg(body);
     std::u16string reply;
-    EXPECT_EQ(editor.command(request.toStdU16String(), reply), 0);
+    EXPECT_EQ(editor.engine().command(request.toStdU16String(), reply), 0);
     return QString::fromStdU16String(reply);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/cadeditorwidget.h"
-#include "tools/prompt.h"
+#include "ui/cadeditor.h"
+#include "ui/prompt.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
@@ -33,7 +34,7 @@ QString send(CadEditorWidget &editor, const QString &body) {
                                            "version=\"2.0\">%1\r\n</cadsofttools>")
                                 .arg(body);
     std::u16string reply;
-    EXPECT_EQ(editor.command(request.toStdU16String(), reply), 0);
+    EXPECT_EQ(editor.engine().command(request.toStdU16String(), reply), 0);
     return QString::fromStdU16String(reply);
 }
 
@@ -158,14 +159,14 @@ TEST(CadEditorWidget, StartupConfigurationTakesEffect) {
     for (const QString &body : documents)
         EXPECT_NE(firstResult(send(editor, body)), "error") << body.toStdString();
 
-    EXPECT_EQ(editor.language(), "English");
+    EXPECT_EQ(editor.engine().language(), "English");
     EXPECT_TRUE(editor.commandLine()->isVisibleTo(&editor));
-    EXPECT_EQ(editor.background(), QColor(0, 0, 0));
-    EXPECT_EQ(editor.shxFolder(), "/opt/vexmoor/");
+    EXPECT_EQ(editor.engine().background(), QColor(0, 0, 0));
+    EXPECT_EQ(editor.engine().shxFolder(), "/opt/vexmoor/");
     for (const char *event : {"OnMenuButtonClick", "OnMenuContextClick", "OnLayoutBeforeChange"})
-        EXPECT_TRUE(editor.isSubscribed(event)) << event;
-    EXPECT_FALSE(editor.isSubscribed("OnPaint"));
-    ASSERT_EQ(editor.buttons().size(), 3);
+        EXPECT_TRUE(editor.engine().isSubscribed(event)) << event;
+    EXPECT_FALSE(editor.engine().isSubscribed("OnPaint"));
+    ASSERT_EQ(editor.engine().buttons().size(), 3);
     EXPECT_EQ(editor.ribbon()->count(), 9) << "the layout's seven pages and one per new page";
     EXPECT_EQ(editor.ribbon()->button("页面到CAD")->iconSize(), QSize(32, 32));
     EXPECT_FALSE(editor.ribbon()->button("页面到CAD")->icon().isNull());
@@ -226,7 +227,7 @@ TEST(CadEditorWidget, TypedCommandsRunLikeRequests) {
         input->setText(line);
         QTest::keyClick(input, Qt::Key_Return);
     }
-    EXPECT_EQ(editor.background(), QColor(Qt::white));
+    EXPECT_EQ(editor.engine().background(), QColor(Qt::white));
     EXPECT_TRUE(editor.commandLine()->history().contains("Error: Unknown command: Frobnicate"));
     EXPECT_FALSE(editor.commandLine()->isVisibleTo(&editor));
     EXPECT_TRUE(input->text().isEmpty());
@@ -244,7 +245,7 @@ TEST(CadEditorWidget, KeepsAHiddenFrameWindowForItsTools) {
     auto *editor = new CadEditorWidget;
     editor->show();
     ASSERT_EQ(frames().size(), 1);
-    EXPECT_EQ(frames().first(), editor->frameWindow());
+    EXPECT_EQ(frames().first(), editor->engine().frameWindow());
     EXPECT_TRUE(frames().first()->windowTitle().isEmpty());
     EXPECT_FALSE(frames().first()->isVisible());
     delete editor;
@@ -256,7 +257,7 @@ TEST(CadEditorWidget, CommandFromAnotherThreadRunsOnTheWidgetsThread) {
     long code = -1;
     std::u16string reply;
     QThread *worker = QThread::create([&] {
-        editor.command(
+        editor.engine().command(
             u"<cadsofttools version=\"2.0\"><command text=\"SetLanguage Chinese\"/></cadsofttools>", reply);
         code = 0;
     });
@@ -265,7 +266,7 @@ TEST(CadEditorWidget, CommandFromAnotherThreadRunsOnTheWidgetsThread) {
     ASSERT_TRUE(finished.wait(10000));
     delete worker;
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(editor.language(), "Chinese");
+    EXPECT_EQ(editor.engine().language(), "Chinese");
     EXPECT_EQ(firstResult(QString::fromStdU16String(reply)), "command");
 }
 
@@ -279,7 +280,7 @@ TEST(CadEditorWidget, AFailedOpenFromTheRibbonIsToldAndFromTheHostIsAnswered) {
         return QMessageBox::Ok;
     });
     OpenDialog::setNextChoice({"/nowhere/missing.dxf"});
-    editor.runCommand("Open");
+    editor.engine().runCommand("Open");
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.at(0).startsWith("The drawing could not be opened.\n")) << told.at(0).toStdString();
     EXPECT_TRUE(told.at(0).contains("/nowhere/missing.dxf")) << told.at(0).toStdString();
@@ -294,7 +295,7 @@ TEST(CadEditorWidget, AFailedOpenFromTheRibbonIsToldAndFromTheHostIsAnswered) {
         return write(dir, "fine.dxf");
     }();
     OpenDialog::setNextChoice({drawing});
-    editor.runCommand("open");
+    editor.engine().runCommand("open");
     EXPECT_EQ(told.size(), 1) << "a drawing that opens is not reported";
     Prompt::setAnswerer(nullptr);
 }

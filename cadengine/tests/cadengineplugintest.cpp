@@ -1,5 +1,6 @@
 #include "commandinterface.h"
 #include "controlplugin.h"
+#include "enginecontract.h"
 #include "xmlwalk.h"
 
 #include <QFile>
@@ -13,7 +14,8 @@
 
 namespace {
 
-const char *const commandInterfaceId = "{71cc3b83-5821-4476-a8b6-a1c55b0a0b1c}";
+// In lower case: the plugin compares ids by value.
+const QString commandInterfaceId = QString::fromLatin1(EngineContract::commandInterfaceId).toLower();
 
 QString send(ICommandInterface *engine, const QString &body) {
     const QString request = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools "
@@ -55,7 +57,7 @@ protected:
 
 TEST_F(CadEnginePlugin, AnswersToItsClassAndInterfaceIds) {
     const QJsonObject meta = loader.metaData().value("MetaData").toObject();
-    EXPECT_EQ(meta.value("clsid").toString(), "{7117dfc1-ad2a-46c9-80e0-1105ff21f19b}");
+    EXPECT_EQ(meta.value("clsid").toString(), EngineContract::classId);
     EXPECT_EQ(control->parentWidget(), &host);
     EXPECT_EQ(plugin->queryInterface(control, "{71CC3B83-5821-4476-A8B6-A1C55B0A0B1C}"), engine);
     EXPECT_EQ(plugin->queryInterface(control, "{00000000-0000-0000-c000-000000000046}"), nullptr);

@@ -1,11 +1,12 @@
 // In Chinese mode no window of the engine shows an English text: every
 // caption, label, entry and message comes from the language file.
-#include "core/datafolder.h"
-#include "core/languagefile.h"
-#include "core/recentdrawings.h"
-#include "pdf/pagetocadwindow.h"
-#include "tools/batchconvertwindow.h"
-#include "tools/batchprintwindow.h"
+#include "document/datafolder.h"
+#include "document/languagefile.h"
+#include "protocol/recentdrawings.h"
+#include "ui/pagetocadwindow.h"
+#include "ui/batchconvertwindow.h"
+#include "ui/batchprintwindow.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
@@ -99,23 +100,23 @@ TEST(ChineseInterface, NoEngineWindowShowsAnEnglishText) {
     file.close();
 
     CadEditorWidget editor;
-    editor.runCommand("SetLanguage Chinese");
+    editor.engine().runCommand("SetLanguage Chinese");
     QApplication::processEvents(); // what the control says once it is set up
     DrawingInfo info;
     QString error;
-    ASSERT_TRUE(editor.load(file.fileName(), info, error)) << qPrintable(error);
-    editor.runCommand("Batch");
-    editor.runCommand("BatchPrint");
-    editor.runCommand("PagetoCAD");
-    editor.printCurrent();
+    ASSERT_TRUE(editor.engine().load(file.fileName(), info, error)) << qPrintable(error);
+    editor.engine().runCommand("Batch");
+    editor.engine().runCommand("BatchPrint");
+    editor.engine().runCommand("PagetoCAD");
+    editor.engine().printCurrent();
     emit editor.ribbon()->fileMenu()->aboutToShow();
-    editor.runCommand("NoSuchCommand");
+    editor.engine().runCommand("NoSuchCommand");
 
     // The printers keep the system's names; the first entry is the engine's.
-    QComboBox *printers = editor.showBatchPrinting()->printerBox();
+    QComboBox *printers = editor.engine().showBatchPrinting()->printerBox();
     while (printers->count() > 1)
         printers->removeItem(1);
-    QList<Shown> shown = everythingShown(&editor) + everythingShown(editor.frameWindow());
+    QList<Shown> shown = everythingShown(&editor) + everythingShown(editor.engine().frameWindow());
     addActions(shown, "context menu", editor.tabs()->currentView()->contextActions());
     addActions(shown, "file menu", editor.ribbon()->fileMenu()->actions());
     for (QString line :
@@ -135,5 +136,5 @@ TEST(ChineseInterface, NoEngineWindowShowsAnEnglishText) {
     }
     english.removeDuplicates();
     EXPECT_TRUE(english.isEmpty()) << qPrintable(english.join("\n"));
-    editor.runCommand("SetLanguage English");
+    editor.engine().runCommand("SetLanguage English");
 }

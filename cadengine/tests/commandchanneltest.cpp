@@ -1,10 +1,10 @@
-#include "core/commandchannel.h"
-#include "core/commandrunner.h"
-#include "core/engineevent.h"
-#include "core/eventchannel.h"
-#include "core/requestprocessor.h"
-#include "core/tracefile.h"
+#include "protocol/commandchannel.h"
 #include "fakeengineactions.h"
+#include "protocol/commandrunner.h"
+#include "protocol/engineevent.h"
+#include "protocol/eventchannel.h"
+#include "protocol/requestprocessor.h"
+#include "protocol/tracefile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

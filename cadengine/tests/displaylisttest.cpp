@@ -1,7 +1,7 @@
-#include "core/displaylist.h"
-#include "core/colorindex.h"
-#include "core/drawing.h"
-#include "core/tessellator.h"
+#include "render/displaylist.h"
+#include "document/colorindex.h"
+#include "document/drawing.h"
+#include "document/tessellator.h"
 
 #include <QtMath>
 #include <gtest/gtest.h>

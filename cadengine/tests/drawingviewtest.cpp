@@ -1,6 +1,7 @@
 #include "ui/drawingview.h"
-#include "core/dxfreader.h"
 #include "dxftext.h"
+#include "io/dxfreader.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
@@ -269,7 +270,7 @@ TEST(DrawingView, LayoutTabsSwitchAndAnnounceTheSwitch) {
     const QString path = write(dir, "sheets.dxf", testDrawing());
     const auto request = [&](const QString &body) {
         std::u16string reply;
-        editor.command(
+        editor.engine().command(
             (QStringLiteral("<cadsofttools version=\"2.0\">") + body + "</cadsofttools>").toStdU16String(),
             reply);
         return QString::fromStdU16String(reply);
@@ -304,10 +305,11 @@ TEST(DrawingView, OpenRefusesDamagedDrawingsAndReportsPartialOnes) {
     CadEditorWidget editor;
     const auto load = [&](const QString &path) {
         std::u16string reply;
-        editor.command(QStringLiteral("<cadsofttools version=\"2.0\"><load file=\"%1\"/></cadsofttools>")
-                           .arg(path)
-                           .toStdU16String(),
-                       reply);
+        editor.engine().command(
+            QStringLiteral("<cadsofttools version=\"2.0\"><load file=\"%1\"/></cadsofttools>")
+                .arg(path)
+                .toStdU16String(),
+            reply);
         const auto document = xmlwalk::parse(QString::fromStdU16String(reply));
         return document ? QString::fromUtf8(xmlwalk::descend(*document, 1)->Name()) : QString();
     };

@@ -1,3 +1,4 @@
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
@@ -17,7 +18,7 @@ QString send(CadEditorWidget &editor, const QString &body) {
                                            "version=\"2.0\">%1\r\n</cadsofttools>")
                                 .arg(body);
     std::u16string reply;
-    EXPECT_EQ(editor.command(request.toStdU16String(), reply), 0);
+    EXPECT_EQ(editor.engine().command(request.toStdU16String(), reply), 0);
     return QString::fromStdU16String(reply);
 }
 

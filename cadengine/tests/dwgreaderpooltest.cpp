@@ -1,6 +1,6 @@
-#include "dwg/dwgreaderpool.h"
-#include "dwg/dwgconverter.h"
-#include "dwg/dwgreader.h"
+#include "io/dwg/dwgreaderpool.h"
+#include "io/dwg/dwgconverter.h"
+#include "io/dwg/dwgreader.h"
 #include "scopedenv.h"
 
 #include <QDir>

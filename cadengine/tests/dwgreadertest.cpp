@@ -1,5 +1,5 @@
-#include "dwg/dwgreader.h"
-#include "dwg/dwgconverter.h"
+#include "io/dwg/dwgreader.h"
+#include "io/dwg/dwgconverter.h"
 #include "scopedenv.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "dwg/dwgreplyparser.h"
+#include "io/dwg/dwgreplyparser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/dxfreader.h"
+#include "io/dxfreader.h"
 #include "dxftext.h"
 
 #include <QDir>
@@ -440,8 +440,7 @@ TEST(DxfReader, RefusesWhatItCannotOpen) {
         QString error;
     } table[] = {
         {dir.filePath("none.dxf"), "File not found: " + dir.filePath("none.dxf")},
-        {write(dir, "plan.DWG", "AC1032"),
-         dir.filePath("plan.DWG") + ": this engine reads DXF drawings only; DWG is not supported yet"},
+        {write(dir, "plan.DWG", "AC1032"), dir.filePath("plan.DWG") + ": not a DXF drawing"},
         {write(dir, "notes.txt", "x"), dir.filePath("notes.txt") + ": not a DXF drawing"},
         {dir.path(), "Not a drawing file: " + dir.path()},
     };

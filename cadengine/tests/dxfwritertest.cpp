@@ -1,6 +1,6 @@
-#include "tools/dxfwriter.h"
-#include "core/dxfreader.h"
-#include "core/textdecoder.h"
+#include "io/dxfreader.h"
+#include "io/dxfwriter.h"
+#include "io/textdecoder.h"
 #include "toolfixtures.h"
 
 #include <QTemporaryDir>

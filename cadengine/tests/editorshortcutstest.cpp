@@ -1,8 +1,9 @@
 // The keys a CAD user presses, sent to the control as key events.
-#include "core/drawingloader.h"
+#include "io/drawingloader.h"
 #include "edit/drawingeditor.h"
-#include "tools/batchprintwindow.h"
-#include "tools/prompt.h"
+#include "ui/batchprintwindow.h"
+#include "ui/prompt.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
@@ -51,7 +52,7 @@ protected:
     void open(const char *name) {
         DrawingInfo info;
         QString error;
-        ASSERT_TRUE(editor.load(dir.filePath(name), info, error)) << qPrintable(error);
+        ASSERT_TRUE(editor.engine().load(dir.filePath(name), info, error)) << qPrintable(error);
     }
     DrawingView *view() const { return editor.tabs()->currentView(); }
     // Keys reach the control where the user's focus is: on the drawing.
@@ -136,7 +137,7 @@ TEST_F(EditorShortcuts, CtrlPPrintsTheLayoutOnShow) {
     ASSERT_EQ(layouts->count(), 2) << "Model and one paper-space layout";
     layouts->setCurrentIndex(1);
     press(Qt::Key_P);
-    auto *window = editor.frameWindow()->findChild<BatchPrintWindow *>();
+    auto *window = editor.engine().frameWindow()->findChild<BatchPrintWindow *>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     auto *list = window->findChild<QListWidget *>();

@@ -1,15 +1,18 @@
-#include "core/dxfreader.h"
 #include "edit/drawingeditor.h"
+#include "io/dxfreader.h"
 #include "toolfixtures.h"
-#include "tools/batchconvertwindow.h"
-#include "tools/batchprintwindow.h"
-#include "tools/prompt.h"
-#include "tools/toolframe.h"
+#include "ui/batchconvertwindow.h"
+#include "ui/batchprintwindow.h"
+#include "ui/cadeditor.h"
+#include "ui/prompt.h"
+#include "ui/toolframe.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/drawingtabs.h"
 #include "ui/drawingview.h"
 #include "ui/drawingviewcanvas.h"
+#include "ui/prompt.h"
 #include "ui/ribbon.h"
+#include "ui/toolframe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,7 +197,7 @@ TEST(Editing, AChangedDrawingIsAskedAboutBeforeItCloses) {
         CadEditorWidget editor;
         DrawingInfo info;
         QString error;
-        ASSERT_TRUE(editor.load(path, info, error));
+        ASSERT_TRUE(editor.engine().load(path, info, error));
         DrawingView *view = editor.tabs()->currentView();
         view->editor()->selectAt({50, 100}, 1);
         view->deleteSelection();
@@ -213,10 +216,10 @@ TEST(Editing, WithNobodyToAskAChangedDrawingClosesUnsaved) {
     CadEditorWidget editor;
     DrawingInfo info;
     QString error;
-    ASSERT_TRUE(editor.load(path, info, error));
+    ASSERT_TRUE(editor.engine().load(path, info, error));
     editor.tabs()->currentView()->editor()->selectAt({50, 0}, 1);
     editor.tabs()->currentView()->deleteSelection();
-    editor.frameWindow()->close();
+    editor.engine().frameWindow()->close();
     emit editor.tabs()->tabCloseRequested(0);
     EXPECT_EQ(editor.tabs()->count(), 0);
     EXPECT_EQ(reread(path).blocks()[0].entities.size(), 5);
@@ -243,14 +246,14 @@ TEST(Editing, QuittingWithChangedDrawingsCanBeCancelled) {
         for (const char *name : {"a.dxf", "b.dxf"}) {
             DrawingInfo info;
             QString error;
-            ASSERT_TRUE(editor.load(write(dir.path(), name, editable()), info, error));
+            ASSERT_TRUE(editor.engine().load(write(dir.path(), name, editable()), info, error));
             editor.tabs()->currentView()->editor()->selectAt({50, 100}, 1);
             editor.tabs()->currentView()->deleteSelection();
         }
-        QWidget *tool = editor.showBatchConversion();
+        QWidget *tool = editor.engine().showBatchConversion();
         int asked = 0;
         Prompt::setAnswerer([&](const QString &, B::StandardButtons) { return c.answers.value(asked++); });
-        const bool closed = editor.frameWindow()->close();
+        const bool closed = editor.engine().frameWindow()->close();
         Prompt::setAnswerer(nullptr);
         EXPECT_EQ(closed, c.closes);
         EXPECT_EQ(asked, c.asked);
@@ -265,7 +268,7 @@ TEST(Editing, TheRibbonButtonsEdit) {
     CadEditorWidget editor;
     DrawingInfo info;
     QString error;
-    ASSERT_TRUE(editor.load(write(dir.path(), "a.dxf", editable()), info, error));
+    ASSERT_TRUE(editor.engine().load(write(dir.path(), "a.dxf", editable()), info, error));
     Ribbon *ribbon = editor.ribbon();
     DrawingView *view = editor.tabs()->currentView();
     const auto entities = [view] { return view->drawing().blocks()[0].entities.size(); };
@@ -294,7 +297,8 @@ TEST(Editing, TheRibbonButtonsEdit) {
     }
     EXPECT_EQ(view->file(), dir.filePath("b.dxf")) << "Save As";
     ribbon->action(5)->trigger();
-    EXPECT_EQ(qobject_cast<ToolFrame *>(editor.frameWindow())->batchPrinting()->inputCount(), 1) << "Print";
+    EXPECT_EQ(qobject_cast<ToolFrame *>(editor.engine().frameWindow())->batchPrinting()->inputCount(), 1)
+        << "Print";
     ribbon->action(1)->trigger();
     ASSERT_EQ(editor.tabs()->count(), 2) << "New";
     {

@@ -1,5 +1,5 @@
-#include "core/eventchannel.h"
-#include "core/engineevent.h"
+#include "protocol/eventchannel.h"
+#include "protocol/engineevent.h"
 #include "xmlwalk.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/engineactions.h"
+#include "protocol/engineactions.h"
 
 #include <QColor>
 #include <QMap>

@@ -1,5 +1,5 @@
-#include "core/interfacelayout.h"
-#include "core/datafolder.h"
+#include "protocol/interfacelayout.h"
+#include "document/datafolder.h"
 #include "scopeddatafile.h"
 
 #include <QFile>

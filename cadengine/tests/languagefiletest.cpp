@@ -1,5 +1,5 @@
-#include "core/languagefile.h"
-#include "core/datafolder.h"
+#include "document/languagefile.h"
+#include "document/datafolder.h"
 #include "scopeddatafile.h"
 
 #include <QDirIterator>

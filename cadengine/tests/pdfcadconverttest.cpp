@@ -1,4 +1,4 @@
-#include "core/dxfreader.h"
+#include "io/dxfreader.h"
 #include "pdffixture.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "pdf/pdfcurvefit.h"
-#include "pdf/pdftextruns.h"
+#include "io/pdf/pdfcurvefit.h"
+#include "io/pdf/pdftextruns.h"
 
 #include <cmath>
 #include <functional>

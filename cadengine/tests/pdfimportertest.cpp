@@ -1,4 +1,4 @@
-#include "pdf/pdfimporter.h"
+#include "io/pdf/pdfimporter.h"
 #include "pdffixture.h"
 
 #include <QFileInfo>

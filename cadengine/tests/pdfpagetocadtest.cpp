@@ -1,10 +1,11 @@
-#include "core/drawingloader.h"
-#include "pdf/pagetocadwindow.h"
-#include "pdf/pdfimporter.h"
+#include "io/drawingloader.h"
+#include "io/pdf/pdfimporter.h"
 #include "pdffixture.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
+#include "ui/pagetocadwindow.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -105,8 +106,8 @@ TEST_F(PageToCadTest, ClosingTheWindowCancelsItsWork) {
 TEST_F(PageToCadTest, TheCommandOpensTheToolWhosePagesBecomeTabs) {
     const QString file = pdf("sheet.pdf", {line, line});
     CadEditorWidget editor;
-    editor.runCommand("PagetoCAD");
-    auto *window = editor.frameWindow()->findChild<PageToCadWindow *>();
+    editor.engine().runCommand("PagetoCAD");
+    auto *window = editor.engine().frameWindow()->findChild<PageToCadWindow *>();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isWindow());
@@ -117,7 +118,7 @@ TEST_F(PageToCadTest, TheCommandOpensTheToolWhosePagesBecomeTabs) {
     window->choosePages({1});
     ASSERT_TRUE(importAndWait(*window));
     QStringList files;
-    for (const DrawingInfo &drawing : editor.drawings())
+    for (const DrawingInfo &drawing : editor.engine().drawings())
         files << drawing.file;
     const QString first = PdfImporter::pageName(file, 1);
     EXPECT_EQ(files, QStringList({first, PdfImporter::pageName(file, 2), first + " (2)"}));
@@ -125,9 +126,9 @@ TEST_F(PageToCadTest, TheCommandOpensTheToolWhosePagesBecomeTabs) {
         EXPECT_FALSE(QFileInfo::exists(name));
     EXPECT_EQ(editor.tabs()->tabText(0), QFileInfo(file).fileName() + " - page 1");
 
-    editor.runCommand("PagetoCAD");
-    EXPECT_EQ(editor.frameWindow()->findChildren<PageToCadWindow *>().size(), 1);
-    editor.frameWindow()->close();
+    editor.engine().runCommand("PagetoCAD");
+    EXPECT_EQ(editor.engine().frameWindow()->findChildren<PageToCadWindow *>().size(), 1);
+    editor.engine().frameWindow()->close();
     EXPECT_FALSE(window->isVisible());
 }
 

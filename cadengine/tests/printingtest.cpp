@@ -1,10 +1,10 @@
 // Printing what is on show: a paper-space layout at its own size, the model
 // fitted inside the margins, everything black when asked, and a preview.
-#include "pdf/pdfimporter.h"
+#include "io/pdf/pdfimporter.h"
 #include "toolfixtures.h"
-#include "tools/batchprintwindow.h"
-#include "tools/drawingexporter.h"
-#include "tools/drawingpainter.h"
+#include "ui/batchprintwindow.h"
+#include "render/drawingexporter.h"
+#include "render/drawingpainter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // The File menu lists the drawings the host opened last, read from its
 // recent-file database and never written to.
-#include "core/recentdrawings.h"
+#include "protocol/recentdrawings.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
@@ -82,7 +83,7 @@ TEST(RecentDrawings, TheFileMenuListsTheHostsNewestDrawingsFirst) {
     EXPECT_TRUE(log.contains("gone.dxf")) << qPrintable(log);
     entries[0]->trigger();
     ASSERT_EQ(editor.tabs()->count(), 1);
-    EXPECT_EQ(editor.drawings().first().file, plan);
+    EXPECT_EQ(editor.engine().drawings().first().file, plan);
     EXPECT_EQ(digest(database), before) << "the engine never writes the host's database";
 }
 

@@ -1,6 +1,6 @@
-#include "core/requestprocessor.h"
-#include "core/commandrunner.h"
+#include "protocol/requestprocessor.h"
 #include "fakeengineactions.h"
+#include "protocol/commandrunner.h"
 #include "xmlwalk.h"
 
 #include <functional>

@@ -1,11 +1,13 @@
 #include "ui/ribbon.h"
-#include "core/languagefile.h"
+#include "document/languagefile.h"
 #include "scopeddatafile.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
 #include "ui/opendialog.h"
 #include "ui/ribboncaption.h"
+#include "ui/ribboncommands.h"
 #include "ui/ribbongroup.h"
 #include "ui/ribbonpage.h"
 #include "xmlwalk.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -29,7 +32,7 @@ QString send(CadEditorWidget &editor, const QString &body) {
                        "</cadsofttools>")
             .arg(body);
     std::u16string reply;
-    editor.command(request.toStdU16String(), reply);
+    editor.engine().command(request.toStdU16String(), reply);
     return QString::fromStdU16String(reply);
 }
 
@@ -177,9 +180,9 @@ TEST(Ribbon, ButtonsDoWhatTheirCommandsDo) {
     EXPECT_FALSE(ribbon->action(10)->isEnabled()) << "nothing to zoom";
 
     ribbon->action(22)->trigger();
-    EXPECT_EQ(editor.background(), QColor(Qt::white));
+    EXPECT_EQ(editor.engine().background(), QColor(Qt::white));
     ribbon->action(22)->trigger();
-    EXPECT_EQ(editor.background(), QColor(Qt::black));
+    EXPECT_EQ(editor.engine().background(), QColor(Qt::black));
     ribbon->action(40)->trigger();
     EXPECT_TRUE(editor.commandLine()->history().contains("Command: Batch"));
     ribbon->action(21)->trigger();
@@ -276,18 +279,18 @@ TEST(Ribbon, SetLanguageSwitchesTheTexts) {
 
     EXPECT_EQ(firstResult(send(editor, "<command text=\"SetLanguage Chinese\"/>")), "command");
     EXPECT_EQ(texts(), chinese);
-    EXPECT_EQ(editor.language(), "Chinese");
+    EXPECT_EQ(editor.engine().language(), "Chinese");
     EXPECT_TRUE(ribbon->action(2)->toolTip().contains("打开 DXF 图纸"));
     EXPECT_TRUE(ribbon->action(51)->toolTip().contains("暂不可用"));
 
     EXPECT_EQ(firstResult(send(editor, "<command text=\"SetLanguage Klingon\"/>")), "error");
     EXPECT_TRUE(editor.commandLine()->history().contains("未知语言 \"Klingon\""));
     EXPECT_EQ(texts(), chinese) << "an unknown language changes nothing";
-    EXPECT_EQ(editor.language(), "Chinese");
+    EXPECT_EQ(editor.engine().language(), "Chinese");
 
     EXPECT_EQ(firstResult(send(editor, "<command text=\"SetLanguage english\"/>")), "command");
     EXPECT_EQ(texts(), english);
-    EXPECT_EQ(editor.language(), "English");
+    EXPECT_EQ(editor.engine().language(), "English");
 }
 
 TEST(Ribbon, TakesALanguageFromTheDataFolder) {
@@ -298,4 +301,18 @@ TEST(Ribbon, TakesALanguageFromTheDataFolder) {
     EXPECT_EQ(editor.ribbon()->menuButton()->text(), "Chest");
     EXPECT_EQ(editor.ribbon()->tabText(1), "3D Viewer") << "missing texts come from the layout";
     EXPECT_EQ(editor.ribbon()->action(2)->text(), "Open");
+}
+
+// Every engine command's icon is a picture in the resources, one per command.
+TEST(Ribbon, EveryCommandHasItsOwnIcon) {
+    CadEditorWidget editor;
+    QSet<QString> seen;
+    for (const RibbonCommand &command : RibbonCommands::table(editor.engine())) {
+        const QString path = RibbonCommand::iconPath(command.icon);
+        EXPECT_FALSE(command.icon.isEmpty()) << command.name.toStdString();
+        EXPECT_FALSE(QIcon(path).pixmap(32, 32).isNull()) << path.toStdString();
+        EXPECT_FALSE(seen.contains(command.icon)) << "shared icon " << command.icon.toStdString();
+        seen << command.icon;
+    }
+    EXPECT_FALSE(QIcon(RibbonCommand::iconPath(QString())).pixmap(16, 16).isNull()) << "the fallback sheet";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/datafolder.h"
+#include "document/datafolder.h"
 
 #include <QDir>
 #include <QFile>

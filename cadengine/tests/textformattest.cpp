@@ -1,5 +1,5 @@
-#include "core/mtextformat.h"
-#include "core/textdecoder.h"
+#include "io/mtextformat.h"
+#include "io/textdecoder.h"
 
 #include <gtest/gtest.h>
 

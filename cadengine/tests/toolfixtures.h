@@ -2,7 +2,7 @@
 
 // Drawings and checks shared by the tests of conversion, printing and editing.
 
-#include "core/drawing.h"
+#include "document/drawing.h"
 #include "dxftext.h"
 
 #include <QDir>

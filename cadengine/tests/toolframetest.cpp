@@ -1,11 +1,12 @@
-#include "tools/toolframe.h"
+#include "ui/toolframe.h"
+#include "io/outputfile.h"
 #include "toolfixtures.h"
-#include "tools/batchconvertwindow.h"
-#include "tools/batchprintwindow.h"
-#include "tools/outputfile.h"
-#include "tools/prompt.h"
+#include "ui/batchconvertwindow.h"
+#include "ui/batchprintwindow.h"
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
+#include "ui/prompt.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -53,8 +54,8 @@ TEST(ToolFrame, TheBatchCommandsOpenToolWindowsOwnedByTheHiddenFrame) {
     CadEditorWidget editor;
     editor.show();
     for (const char *command : {"Batch", "BatchPrint"})
-        editor.runCommand(command);
-    auto *frame = qobject_cast<ToolFrame *>(editor.frameWindow());
+        editor.engine().runCommand(command);
+    auto *frame = qobject_cast<ToolFrame *>(editor.engine().frameWindow());
     ASSERT_TRUE(frame);
     const QList<QWidget *> tools = frame->toolWindows();
     ASSERT_EQ(tools.size(), 2);
@@ -65,7 +66,7 @@ TEST(ToolFrame, TheBatchCommandsOpenToolWindowsOwnedByTheHiddenFrame) {
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(frame->windowTitle().isEmpty());
     EXPECT_EQ(frame->property("windowClassName").toString(), "TFrameWindow");
-    editor.runCommand("Batch");
+    editor.engine().runCommand("Batch");
     EXPECT_EQ(frame->toolWindows().size(), 2) << "the open window comes forward, no second one";
     EXPECT_FALSE(editor.commandLine()->history().contains("not available"));
 }
@@ -151,9 +152,9 @@ TEST(BatchWindow, PrintsTheOpenDrawingAsShown) {
     CadEditorWidget editor;
     DrawingInfo info;
     QString error;
-    ASSERT_TRUE(editor.load(write(dir.path(), "a.dxf", lines(4)), info, error));
-    editor.printCurrent();
-    auto *frame = qobject_cast<ToolFrame *>(editor.frameWindow());
+    ASSERT_TRUE(editor.engine().load(write(dir.path(), "a.dxf", lines(4)), info, error));
+    editor.engine().printCurrent();
+    auto *frame = qobject_cast<ToolFrame *>(editor.engine().frameWindow());
     BatchPrintWindow *window = frame->batchPrinting();
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(window->inputCount(), 1);

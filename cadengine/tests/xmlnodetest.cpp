@@ -1,4 +1,4 @@
-#include "core/xmlnode.h"
+#include "protocol/xmlnode.h"
 #include "xmlwalk.h"
 
 #include <gtest/gtest.h>

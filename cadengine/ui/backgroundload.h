@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/drawingloader.h"
+#include "io/drawingloader.h"
 
 #include <QObject>
 #include <memory>

@@ -1,80 +1,29 @@
 #pragma once
 
-#include "commandinterface.h"
-#include "core/commandchannel.h"
-#include "core/commandrunner.h"
-#include "core/engineactions.h"
-#include "core/eventchannel.h"
-#include "core/languagefile.h"
-#include "core/requestprocessor.h"
-#include "core/tracefile.h"
-
-#include <QColor>
-#include <QPointer>
 #include <QWidget>
+#include <memory>
 
 namespace cadengine {
 
-class BackgroundLoad;
-class BatchConvertWindow;
-class BatchPrintWindow;
+class CadEditor;
 class CommandLinePanel;
-class Drawing;
-class LoadStatus;
 class DrawingTabs;
-class PageToCadWindow;
+class LoadStatus;
 class Ribbon;
 class RibbonCaption;
-class ToolFrame;
 
-// The control the host creates: ribbon, drawing tabs and command line, the
-// command method, and the events the host subscribed to.
-class CadEditorWidget : public QWidget, public EngineActions, public ICommandInterface {
+// The control the host creates: ribbon, drawing tabs and command line, with
+// the engine behind them (engine()), whose events leave through OnProcess.
+class CadEditorWidget : public QWidget {
     Q_OBJECT
 public:
     explicit CadEditorWidget(QWidget *parent = nullptr);
     ~CadEditorWidget() override;
 
-    // Runs on the widget's thread; a call from another thread waits for it.
-    long command(const std::u16string &request, std::u16string &reply) override;
-
-    // Reads on a thread of its own and returns when the drawing is open,
-    // handling events (other requests included) meanwhile; see loadInBackground.
-    bool load(const QString &path, DrawingInfo &info, QString &error) override;
-    // Gives up every load in progress; each of their requests fails with "cancelled".
-    void cancelLoading();
-    QList<DrawingInfo> drawings() const override;
-    void subscribe(const QString &event, bool enabled) override;
-    QString addButton(const MenuButton &button) override;
-    void setLanguage(const QString &name) override;
-    void showCommandLine(bool visible) override;
-    void setBackground(const QColor &color) override;
-    void setShxFolder(const QString &folder) override;
-    QStringList chooseDrawings() override;
-    void report(const QString &line) override;
-
-    // Runs one line of the command language as if typed in the panel.
-    void runCommand(const QString &line);
-    // The engine's tool windows, shown.
-    BatchConvertWindow *showBatchConversion();
-    BatchPrintWindow *showBatchPrinting();
-    // The current drawing, as shown, into the batch printing tool.
-    void printCurrent();
-    // The current drawing's tab closes, asking first when it has changed.
-    void closeCurrent();
-    // An empty drawing in a new tab; saving it asks for its name.
-    void newDrawing();
-
-    QString language() const { return m_language; }
-    QString shxFolder() const { return m_shxFolder; }
-    QColor background() const { return m_background; }
-    QList<MenuButton> buttons() const { return m_buttons; }
-    bool isSubscribed(const QString &event) const { return m_events.isSubscribed(event); }
-    // Owns the floating tool windows; the host closes it by its window class.
-    QWidget *frameWindow() const;
+    CadEditor &engine() const { return *m_engine; }
     CommandLinePanel *commandLine() const { return m_commandLine; }
-    LoadStatus *loadStatus() const { return m_loadStatus; }
     DrawingTabs *tabs() const { return m_tabs; }
+    LoadStatus *loadStatus() const { return m_loadStatus; }
     Ribbon *ribbon() const { return m_ribbon; }
     RibbonCaption *caption() const { return m_caption; }
 
@@ -83,39 +32,15 @@ signals:
 
 private:
     void buildLayout();
-    void connectEvents();
-    void raiseLayoutChange(int index, const QString &name);
-    void buildRibbon();
-    void retranslate();
-    void showTip();
-    void openRecentDrawings();
-    void showPageToCad();
-    void guardClosing();
-    void closeDrawing(int index);
     void watchView(int index);
     void showTitle();
-    void tellOpenFailure(const QString &reason);
-    bool loadInBackground(const QString &path, Drawing &drawing, QString &error);
 
-    TraceFile m_trace;
-    EventChannel m_events;
-    CommandRunner m_runner;
-    RequestProcessor m_processor;
-    CommandChannel m_channel;
-    RibbonCaption *m_caption = nullptr;
+    RibbonCaption *m_caption;
     Ribbon *m_ribbon;
     DrawingTabs *m_tabs;
     CommandLinePanel *m_commandLine;
     LoadStatus *m_loadStatus;
-    QList<QPointer<BackgroundLoad>> m_loads;
-    QPointer<ToolFrame> m_frame;
-    QPointer<PageToCadWindow> m_pageToCad;
-    QString m_language;
-    LanguageFile m_hints;
-    QString m_shxFolder;
-    QColor m_background = Qt::black;
-    QList<MenuButton> m_buttons;
-    int m_nextHandle = 0x1001;
+    std::unique_ptr<CadEditor> m_engine;
 };
 
 } // namespace cadengine

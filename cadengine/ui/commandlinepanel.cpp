@@ -1,6 +1,6 @@
 #include "ui/commandlinepanel.h"
 
-#include "core/languagefile.h"
+#include "document/languagefile.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

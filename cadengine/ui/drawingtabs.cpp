@@ -1,6 +1,6 @@
 #include "ui/drawingtabs.h"
 
-#include "core/drawingloader.h"
+#include "io/drawingloader.h"
 #include "ui/drawingview.h"
 #include "ui/drawingviewcanvas.h"
 
@@ -34,10 +34,16 @@ bool DrawingTabs::open(const QString &path, DrawingInfo &result, QString &error)
         result = info(existing);
         return true;
     }
-    Drawing drawing;
-    if (!DrawingLoader::readFile(path, drawing, error))
+    LoadedDrawings loaded = DrawingLoader::load(path);
+    if (!loaded.ok()) {
+        error = loaded.error;
         return false;
-    result = add(path, std::move(drawing));
+    }
+    result = add(path, std::move(loaded.drawings.first()));
+    // A file of several drawings (PDF pages) opens one tab each; the first stays current.
+    for (int page = 1; page < loaded.drawings.size(); ++page)
+        add(QStringLiteral("%1 (page %2)").arg(path).arg(page + 1), std::move(loaded.drawings[page]));
+    setCurrentIndex(result.index);
     return true;
 }
 

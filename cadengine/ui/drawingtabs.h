@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/drawing.h"
-#include "core/drawinginfo.h"
+#include "document/drawing.h"
+#include "protocol/drawinginfo.h"
 
 #include <QTabWidget>
 

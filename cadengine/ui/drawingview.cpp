@@ -1,12 +1,12 @@
 #include "ui/drawingview.h"
 
-#include "core/languagefile.h"
+#include "document/languagefile.h"
 
 #include "edit/drawingeditor.h"
-#include "tools/prompt.h"
 #include "ui/drawingviewcanvas.h"
 #include "ui/layerpanel.h"
 #include "ui/layoutbar.h"
+#include "ui/prompt.h"
 #include "ui/statusline.h"
 
 #include <QAction>
@@ -250,7 +250,7 @@ bool DrawingView::confirmClose() {
 }
 
 void DrawingView::contextMenuEvent(QContextMenuEvent *event) {
-    if (qEnvironmentVariable("BRENLOW_NONINTERACTIVE") == QLatin1String("1"))
+    if (Prompt::isUnattended())
         return;
     QMenu menu(this);
     menu.addActions(actions());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/drawing.h"
+#include "document/drawing.h"
 
 #include <QWidget>
 #include <functional>

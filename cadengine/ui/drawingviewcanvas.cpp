@@ -1,8 +1,7 @@
 #include "ui/drawingviewcanvas.h"
 
-#include "core/languagefile.h"
-
-#include "core/drawing.h"
+#include "document/drawing.h"
+#include "document/languagefile.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

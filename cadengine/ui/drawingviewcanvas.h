@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/displaylist.h"
-#include "ui/renderer.h"
+#include "render/displaylist.h"
+#include "render/renderer.h"
 
 #include <QImage>
 #include <QWidget>

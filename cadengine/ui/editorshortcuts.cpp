@@ -1,5 +1,6 @@
 #include "ui/editorshortcuts.h"
 
+#include "ui/cadeditor.h"
 #include "ui/cadeditorwidget.h"
 #include "ui/commandlinepanel.h"
 #include "ui/drawingtabs.h"
@@ -49,15 +50,15 @@ void cancel(CadEditorWidget &editor) {
 const QVector<Binding> &bindings() {
     static const QVector<Binding> all = {
         {QKeySequence(Qt::CTRL | Qt::Key_O), 2,
-         [](CadEditorWidget &e) { e.runCommand(QStringLiteral("Open")); }},
+         [](CadEditorWidget &e) { e.engine().runCommand(QStringLiteral("Open")); }},
         {QKeySequence(Qt::CTRL | Qt::Key_S), 3, onViewChecked(&DrawingView::save)},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 4, onViewChecked(&DrawingView::saveAs)},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), 5, [](CadEditorWidget &e) { e.printCurrent(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), 5, [](CadEditorWidget &e) { e.engine().printCurrent(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Z), 33, onView(&DrawingView::undo)},
         {QKeySequence(Qt::CTRL | Qt::Key_Y), 34, onView(&DrawingView::redo)},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), 0, onView(&DrawingView::redo)},
         {QKeySequence(Qt::CTRL | Qt::Key_A), 0, onView(&DrawingView::selectAll)},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), 6, [](CadEditorWidget &e) { e.closeCurrent(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), 6, [](CadEditorWidget &e) { e.engine().closeCurrent(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Tab), 0, [](CadEditorWidget &e) { stepDrawing(e, 1); }},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), 0,
          [](CadEditorWidget &e) { stepDrawing(e, -1); }},

@@ -1,9 +1,8 @@
 #include "ui/layerpanel.h"
 
-#include "core/languagefile.h"
-
-#include "core/colorindex.h"
-#include "core/layer.h"
+#include "document/colorindex.h"
+#include "document/layer.h"
+#include "document/languagefile.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/loadstatus.h"
 
-#include "core/languagefile.h"
+#include "document/languagefile.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

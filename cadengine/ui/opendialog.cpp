@@ -1,7 +1,7 @@
 #include "ui/opendialog.h"
 
-#include "core/languagefile.h"
-
+#include "document/languagefile.h"
+#include "ui/prompt.h"
 #include <QFileDialog>
 #include <optional>
 #include <utility>
@@ -21,13 +21,13 @@ QStringList OpenDialog::choose(QWidget *parent, QString &note) {
     if (const std::optional<QStringList> files = std::exchange(pendingChoice(), std::nullopt)) {
         return *files;
     }
-    if (qEnvironmentVariable("BRENLOW_NONINTERACTIVE") == QLatin1String("1")) {
+    if (Prompt::isUnattended()) {
         const QString preset = qEnvironmentVariable("CADENGINE_OPEN_FILES");
         note = lngText("Dialogs/NoDialog");
         return preset.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     }
     const QString filters = lngText("Dialogs/OpenFilter");
-    return QFileDialog::getOpenFileNames(parent, lngText("Dialogs/Open"), QString(), filters);
+    return Prompt::openFiles(parent, lngText("Dialogs/Open"), filters);
 }
 
 } // namespace cadengine

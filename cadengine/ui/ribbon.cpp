@@ -2,7 +2,6 @@
 
 #include "ui/editorshortcuts.h"
 #include "ui/ribbongroup.h"
-#include "ui/ribbonicons.h"
 #include "ui/ribbonpage.h"
 
 #include <QAction>
@@ -10,6 +9,11 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
+
+// Outside any namespace, as Qt requires; the icons sit in a static library.
+static void loadIcons() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace cadengine {
 
@@ -32,6 +36,7 @@ static QToolButton *toolButton(bool large) {
 Ribbon::Ribbon(QWidget *parent)
     : QTabWidget(parent), m_menuButton(new QToolButton), m_menu(new QMenu(this)),
       m_corner(new QWidget(this)) {
+    loadIcons();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_menu->setToolTipsVisible(true);
     m_menuButton->setObjectName(QStringLiteral("ribbonMenuButton"));
@@ -59,10 +64,15 @@ void Ribbon::build(const InterfaceLayout &layout, const QVector<RibbonCommand> &
     retranslate(m_texts, m_hints);
 }
 
+QIcon Ribbon::icon(int href) const {
+    const RibbonCommand *bound = command(href);
+    return QIcon(RibbonCommand::iconPath(bound ? bound->icon : QString()));
+}
+
 QAction *Ribbon::commandAction(int href) {
     if (QAction *existing = m_actions.value(href))
         return existing;
-    auto *created = new QAction(RibbonIcons::icon(href), QString(), this);
+    auto *created = new QAction(icon(href), QString(), this);
     connect(created, &QAction::triggered, this, [this, href] {
         const RibbonCommand *bound = command(href);
         if (bound && bound->isEnabled())
@@ -112,7 +122,7 @@ void Ribbon::buildMenu(const QVector<InterfaceLayout::MenuEntry> &entries) {
             m_menu->addAction(commandAction(entry.button.href));
             continue;
         }
-        QMenu *submenu = m_menu->addMenu(RibbonIcons::icon(entry.button.href), entry.groupCaption);
+        QMenu *submenu = m_menu->addMenu(icon(entry.button.href), entry.groupCaption);
         submenu->setToolTipsVisible(true);
         m_submenus.insert(submenu, {entry.groupName, entry.groupCaption});
         for (const InterfaceLayout::Button &each : entry.group)

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/interfacelayout.h"
-#include "core/languagefile.h"
-#include "core/menubutton.h"
+#include "protocol/interfacelayout.h"
+#include "document/languagefile.h"
+#include "protocol/menubutton.h"
 #include "ui/ribboncommand.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QTabWidget>
 #include <functional>
 
@@ -53,6 +54,7 @@ signals:
     void recentChosen(const QString &path);
 
 private:
+    QIcon icon(int href) const;
     QAction *commandAction(int href);
     QToolButton *commandButton(int href, bool large);
     void addPage(const InterfaceLayout::Page &layout);

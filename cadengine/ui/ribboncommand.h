@@ -10,11 +10,17 @@ namespace cadengine {
 struct RibbonCommand {
     int href = 0;
     QString name; // shown when the language file has no caption for it
+    QString icon; // data/icons/ICON.svg in the resources
     std::function<void()> run;
     std::function<bool()> enabled; // none: enabled whenever it can run
 
     bool isAvailable() const { return bool(run); }
     bool isEnabled() const { return run && (!enabled || enabled()); }
+    // The icon's resource path; a plain sheet for a command without its own.
+    static QString iconPath(const QString &icon) {
+        return QStringLiteral(":/cadengine/icons/%1.svg")
+            .arg(icon.isEmpty() ? QStringLiteral("drawing") : icon);
+    }
 };
 
 } // namespace cadengine

@@ -6,14 +6,14 @@
 
 namespace cadengine {
 
-class CadEditorWidget;
+class CadEditor;
 
-// The engine's Href table: what each ribbon, quick-access and menu button
-// does. Bringing a greyed button to life takes a `run` (and, if it depends
+// The engine's Href table: each ribbon, quick-access and menu button's
+// caption, icon and action, in one place. Bringing a greyed button to life takes a `run` (and, if it depends
 // on the state, an `enabled`) in its row, nothing else.
 class RibbonCommands {
 public:
-    static QVector<RibbonCommand> table(CadEditorWidget &editor);
+    static QVector<RibbonCommand> table(CadEditor &editor);
 };
 
 } // namespace cadengine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "document/block.h"
+#include "document/drawingheader.h"
+#include "document/layer.h"
+#include "document/layout.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVector>
+
+namespace cadengine {
+
+// A drawing as read: header values, layers, blocks (model and paper space
+// among them) and the layouts that show them. Names of layers and blocks
+// ignore case, as in DXF.
+class Drawing {
+public:
+    Drawing();
+
+    DrawingHeader header;
+    // Things the reader wants the user to know (a damaged part, a limit hit).
+    QStringList notes;
+
+    const QVector<Layer> &layers() const { return m_layers; }
+    Layer &layer(int index) { return m_layers[index]; }
+    int findLayer(const QString &name) const;
+    // The index of the layer with that name, replaced by this one.
+    int setLayer(const Layer &layer);
+    // The index of the layer with that name, added with defaults when missing.
+    int useLayer(const QString &name);
+
+    const QVector<Block> &blocks() const { return m_blocks; }
+    Block &block(int index) { return m_blocks[index]; }
+    int findBlock(const QString &name) const;
+    // The index of the block with that name, added empty when missing.
+    int useBlock(const QString &name);
+    int modelSpace() const { return 0; }
+    int paperSpace() const { return 1; }
+
+    // Model first, then the paper-space layouts in tab order.
+    const QVector<Layout> &layouts() const { return m_layouts; }
+    void setLayouts(const QVector<Layout> &layouts) { m_layouts = layouts; }
+
+    int entityCount() const;
+
+private:
+    static QString key(const QString &name) { return name.toUpper(); }
+
+    QVector<Layer> m_layers;
+    QHash<QString, int> m_layerIndex;
+    QVector<Block> m_blocks;
+    QHash<QString, int> m_blockIndex;
+    QVector<Layout> m_layouts;
+};
+
+} // namespace cadengine
