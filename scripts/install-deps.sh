@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool fonts-noto-cjk
+  parallel
 )
 
 missing=()
@@ -34,7 +35,7 @@ fi
 # The DWG reader's locked modules go into the application folder beside its
 # script; again only when they are missing or the lock file changed.
 root="$(cd "$(dirname "$0")/.." && pwd)"
-dwg_source="$root/cadengine/dwg/node"
+dwg_source="$root/cadengine/io/dwg/node"
 dwg_target="${VEXMOOR_BUILD_DIR:-$root/build}/bin/dwg"
 if ! cmp -s "$dwg_source/package-lock.json" "$dwg_target/node_modules/.cadengine-lock"; then
   echo "Installing the DWG reader's modules into $dwg_target"

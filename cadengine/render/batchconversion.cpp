@@ -3,8 +3,10 @@
 #include "io/outputfile.h"
 #include "render/drawingexporter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace cadengine {
 
@@ -20,6 +22,18 @@ QString withoutPath(QString error, const QString &path) {
 bool singleDrawing(const QString &input) {
     const QString suffix = QFileInfo(input).suffix().toLower();
     return suffix == QLatin1String("dxf") || suffix == QLatin1String("dwg");
+}
+
+// Every output changed after its input did, as a make tool decides.
+bool upToDate(const QString &input, const QStringList &outputs) {
+    const QFileInfo source(input);
+    if (!source.exists())
+        return false;
+    for (const QString &output : outputs) {
+        if (QFileInfo(output).lastModified() <= source.lastModified())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -58,9 +72,10 @@ QStringList BatchConversion::existingOutputs(const QStringList &inputs) const {
 FileResult BatchConversion::process(const BatchSource &source) {
     // Known before reading, so a drawing whose output is in the way is not read for nothing.
     const QString single = outputsFor(source.path, 1).first();
-    if (!replacesExisting() && singleDrawing(source.path) && QFileInfo::exists(single))
-        return result(source, FileResult::Skipped, QStringLiteral("%1 exists; not overwritten").arg(single),
-                      {single});
+    if (singleDrawing(source.path) && QFileInfo::exists(single)) {
+        if (const std::optional<FileResult> kept = keepExisting(source, {single}, 1))
+            return *kept;
+    }
     const LoadedDrawings loaded = load(source);
     if (!loaded.ok())
         return result(source, FileResult::Failed, withoutPath(loaded.error, source.path));
@@ -70,11 +85,26 @@ FileResult BatchConversion::process(const BatchSource &source) {
         if (QFileInfo::exists(target))
             existing << target;
     }
-    if (!replacesExisting() && !existing.isEmpty())
-        return result(source, FileResult::Skipped,
-                      QStringLiteral("%1 exists; not overwritten").arg(existing.join(QStringLiteral(", "))),
-                      existing);
+    if (!existing.isEmpty()) {
+        if (const std::optional<FileResult> kept = keepExisting(source, existing, targets.size()))
+            return *kept;
+    }
     return writeAll(source, loaded, targets);
+}
+
+// The skipped result when the outputs in the way stay; none when they are to be replaced.
+std::optional<FileResult> BatchConversion::keepExisting(const BatchSource &source, const QStringList &existing,
+                                                        int expected) const {
+    if (m_skipUpToDate) {
+        if (existing.size() == expected && upToDate(source.path, existing))
+            return result(source, FileResult::Skipped, QStringLiteral("up to date"), existing);
+        return std::nullopt;
+    }
+    if (replacesExisting())
+        return std::nullopt;
+    return result(source, FileResult::Skipped,
+                  QStringLiteral("%1 exists; not overwritten").arg(existing.join(QStringLiteral(", "))),
+                  existing);
 }
 
 FileResult BatchConversion::writeAll(const BatchSource &source, const LoadedDrawings &loaded,
@@ -85,30 +115,30 @@ FileResult BatchConversion::writeAll(const BatchSource &source, const LoadedDraw
         const QVector<const Drawing *> part =
             targets.size() == 1 ? drawings : QVector<const Drawing *>{drawings[i]};
         QString error;
-        if (!writeOne(part, targets[i], error)) {
-            if (isCancelled())
-                return result(source, FileResult::Cancelled, QString(), written);
+        if (!writeOne(part, targets[i], error))
             return result(source, FileResult::Failed, error, written);
-        }
         written << targets[i];
     }
     QStringList notes;
-    for (const Drawing &drawing : loaded.drawings)
+    int entities = 0;
+    for (const Drawing &drawing : loaded.drawings) {
         notes << drawing.notes;
+        entities += drawing.entityCount();
+    }
     notes.removeDuplicates();
-    return result(source, FileResult::Done, notes.join(QStringLiteral("; ")), written);
+    FileResult done = result(source, FileResult::Done, notes.join(QStringLiteral("; ")), written);
+    done.entities = entities;
+    return done;
 }
 
 bool BatchConversion::writeOne(const QVector<const Drawing *> &drawings, const QString &target,
                                QString &error) {
     OutputFile out(target);
+    // A cancel lets the file at hand finish: what the user waited for is kept.
     if (!out.open(error) || !DrawingExporter::write(drawings, m_options, out, error))
         return false;
-    if (isCancelled()) {
-        error = QStringLiteral("cancelled");
-        return false;
-    }
-    return out.commit(replacesExisting(), error);
+    // Outputs that were not up to date are replaced as well.
+    return out.commit(replacesExisting() || m_skipUpToDate, error);
 }
 
 } // namespace cadengine

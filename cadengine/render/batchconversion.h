@@ -3,11 +3,15 @@
 #include "render/batchjob.h"
 #include "render/exportoptions.h"
 
+#include <optional>
+
 namespace cadengine {
 
 // Converts each input into the output folder: NAME.SUFFIX for one drawing,
 // NAME-pageN.SUFFIX for several (a PDF target holds them all as pages).
-// An existing output is replaced only when replacing was allowed.
+// An existing output is replaced only when replacing was allowed; with
+// skipping up-to-date outputs, one newer than its input is kept (skipped)
+// and an older one replaced, so that an interrupted run can be resumed.
 class BatchConversion : public BatchJob {
     Q_OBJECT
 public:
@@ -17,6 +21,8 @@ public:
     const ExportOptions &options() const { return m_options; }
     void setOutputFolder(const QString &folder) { m_folder = folder; }
     QString outputFolder() const { return m_folder; }
+    void setSkipUpToDate(bool skip) { m_skipUpToDate = skip; }
+    bool skipsUpToDate() const { return m_skipUpToDate; }
 
     // The outputs of an input holding count drawings.
     QStringList outputsFor(const QString &input, int count) const;
@@ -27,11 +33,14 @@ protected:
     FileResult process(const BatchSource &source) override;
 
 private:
+    std::optional<FileResult> keepExisting(const BatchSource &source, const QStringList &existing,
+                                           int expected) const;
     FileResult writeAll(const BatchSource &source, const LoadedDrawings &loaded, const QStringList &targets);
     bool writeOne(const QVector<const Drawing *> &drawings, const QString &target, QString &error);
 
     ExportOptions m_options;
     QString m_folder;
+    bool m_skipUpToDate = false;
 };
 
 } // namespace cadengine

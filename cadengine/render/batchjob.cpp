@@ -1,5 +1,8 @@
 #include "render/batchjob.h"
 
+#include "render/parallelrunner.h"
+
+#include <QElapsedTimer>
 #include <algorithm>
 #include <exception>
 
@@ -27,23 +30,34 @@ int BatchJob::failures() const {
 void BatchJob::run() {
     m_results.clear();
     const int total = m_sources.size();
-    for (int i = 0; i < total; ++i) {
-        const BatchSource &source = m_sources[i];
-        FileResult outcome;
-        if (m_cancelled) {
-            outcome = result(source, FileResult::Cancelled, QString());
-        } else {
-            emit fileStarted(i, total, source.path);
-            try {
-                outcome = process(source);
-            } catch (const std::exception &e) {
-                outcome = result(source, FileResult::Failed, QString::fromLocal8Bit(e.what()));
-            }
-        }
-        m_results << outcome;
-        emit fileFinished(i, total, outcome);
-    }
+    m_results.reserve(total);
+    ParallelRunner(m_jobs).run(
+        total, [this](int index) { return attempt(index); },
+        [this, total](int index, const FileResult &outcome) {
+            m_results << outcome;
+            emit fileFinished(index, total, outcome);
+        },
+        [this, total](int finished) { emit progressed(finished, total); });
     emit finished();
+}
+
+FileResult BatchJob::attempt(int index) {
+    const BatchSource &source = m_sources[index];
+    if (m_cancelled)
+        return result(source, FileResult::Cancelled, QString());
+    emit fileStarted(index, m_sources.size(), source.path);
+    QElapsedTimer clock;
+    clock.start();
+    FileResult outcome;
+    try {
+        outcome = process(source);
+    } catch (const std::exception &e) {
+        outcome = result(source, FileResult::Failed, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        outcome = result(source, FileResult::Failed, QStringLiteral("unexpected error"));
+    }
+    outcome.seconds = clock.nsecsElapsed() / 1e9;
+    return outcome;
 }
 
 LoadedDrawings BatchJob::load(const BatchSource &source) {

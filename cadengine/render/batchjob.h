@@ -17,10 +17,11 @@ struct BatchSource {
     std::shared_ptr<const Drawing> drawing;
 };
 
-// Works through a list of drawings one by one, on whatever thread run() is
-// called: one result per input, an error in one not stopping the others,
-// and cancel() (from any thread) stopping before the next input and
-// discarding the one at hand.
+// Works through a list of drawings, on whatever thread run() is called and
+// on up to jobs() threads besides: one result per input, delivered in input
+// order whatever the number of jobs, an error in one not stopping the
+// others, and cancel() (from any thread) letting the inputs at hand finish
+// and starting no more.
 class BatchJob : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
     void setInputs(const QStringList &files);
     void setSources(const QVector<BatchSource> &sources) { m_sources = sources; }
     int count() const { return m_sources.size(); }
+    // How many inputs are converted at once; one unless set.
+    void setJobs(int jobs) { m_jobs = qMax(1, jobs); }
+    int jobs() const { return m_jobs; }
 
     // An existing output is replaced only when allowed; otherwise the input is skipped.
     void setReplaceExisting(bool replace) { m_replace = replace; }
@@ -46,8 +50,12 @@ public slots:
     void run();
 
 signals:
+    // From the thread that converts the input.
     void fileStarted(int index, int total, const QString &input);
+    // From run()'s thread, in input order.
     void fileFinished(int index, int total, const cadengine::FileResult &result);
+    // From run()'s thread: how many inputs are finished, in whatever order.
+    void progressed(int finished, int total);
     void finished();
 
 protected:
@@ -59,10 +67,13 @@ protected:
                              const QStringList &outputs = QStringList());
 
 private:
+    FileResult attempt(int index);
+
     QVector<BatchSource> m_sources;
     QVector<FileResult> m_results;
     std::atomic<bool> m_cancelled{false};
     bool m_replace = false;
+    int m_jobs = 1;
 };
 
 } // namespace cadengine

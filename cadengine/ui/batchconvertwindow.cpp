@@ -1,5 +1,6 @@
 #include "ui/batchconvertwindow.h"
 
+#include "io/jobcount.h"
 #include "render/batchconversion.h"
 
 #include <QComboBox>
@@ -91,6 +92,7 @@ std::unique_ptr<BatchJob> BatchConvertWindow::createJob(QString &error) {
     auto job = std::make_unique<BatchConversion>();
     job->setOptions(exportOptions());
     job->setOutputFolder(outputFolder());
+    job->setJobs(JobCount::current());
     return job;
 }
 

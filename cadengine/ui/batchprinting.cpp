@@ -51,8 +51,7 @@ FileResult BatchPrinting::toPdf(const BatchSource &source, const LoadedDrawings 
     printer.setDocName(QFileInfo(source.path).fileName());
     if (!DrawingExporter::printPages(pointers(loaded), m_page, printer, error))
         return result(source, FileResult::Failed, error);
-    if (isCancelled())
-        return result(source, FileResult::Cancelled, QString());
+    // A cancel lets the drawing at hand finish; what was printed is kept.
     if (!out.commit(replacesExisting(), error))
         return result(source, FileResult::Failed, error);
     return result(source, FileResult::Done, QString(), {target});
