@@ -306,3 +306,82 @@ TEST(Cadconvert, ShowsProgressOnATerminalOnly) {
     EXPECT_TRUE(seen.contains(QRegularExpression("\\d+/6 files, [0-9.]+ files/s, [0-9:?]+ left"))) << seen.toStdString();
     EXPECT_TRUE(seen.contains("6 converted, 0 skipped, 0 failed"));
 }
+
+namespace {
+
+// scripts/convert-cluster.sh with this machine as its only one, under a home of its own
+// (GNU parallel keeps its state there).
+Outcome convertCluster(const QTemporaryDir &dir, const QStringList &arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    QDir().mkpath(dir.filePath("home"));
+    environment.insert("HOME", dir.filePath("home"));
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
+    process.setProcessEnvironment(environment);
+    process.start(CONVERT_CLUSTER_SCRIPT, QStringList{"-S", ":", "--cadconvert", CADCONVERT_PROGRAM} + arguments);
+    Outcome run;
+    if (!process.waitForFinished(300000))
+        return run;
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+// Job numbers in a GNU parallel job log, one per run job.
+QStringList jobsRun(const QString &joblog) {
+    QStringList numbers;
+    for (const QString &line : QString::fromUtf8(readAll(joblog)).split('\n', Qt::SkipEmptyParts).mid(1))
+        numbers << line.section('\t', 0, 0) + ":" + line.section('\t', 6, 6);
+    return numbers;
+}
+
+bool haveParallel() {
+    return !QStandardPaths::findExecutable("parallel").isEmpty();
+}
+
+} // namespace
+
+TEST(ConvertCluster, ConvertsThroughGnuParallelAndResumesOnlyTheFailedDrawings) {
+    if (!haveParallel())
+        GTEST_SKIP() << "GNU parallel is not installed (scripts/install-deps.sh installs it)";
+    QTemporaryDir dir;
+    const QString in = dir.filePath("archive"), out = dir.filePath("out");
+    QDir().mkpath(in + "/sub");
+    write(in, "a.dxf", lines(2));
+    write(in + "/sub", "b.dxf", lines(3));
+    write(in + "/sub", "c d.dxf", "AutoCAD Binary DXF\r\n\x1a");
+    Outcome run = convertCluster(dir, {"-o", out, in});
+    EXPECT_NE(run.code, 0) << "a drawing failed";
+    EXPECT_TRUE(run.out.join('\n').contains("c d.dxf: failed: ")) << run.out.join('\n').toStdString();
+    EXPECT_FALSE(pdfPages(readAll(out + "/a.pdf")).isEmpty());
+    EXPECT_FALSE(pdfPages(readAll(out + "/sub/b.pdf")).isEmpty()) << "the archive's folders are kept";
+    EXPECT_EQ(jobsRun(out + "/.convert-cluster.joblog"), (QStringList{"1:0", "2:0", "3:1"}));
+    const QDateTime first = QFileInfo(out + "/a.pdf").lastModified();
+
+    write(in + "/sub", "c d.dxf", lines(1));
+    run = convertCluster(dir, {"-o", out, "--resume"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(jobsRun(out + "/.convert-cluster.joblog"), (QStringList{"1:0", "2:0", "3:1", "3:0"}))
+        << "only the failed drawing ran again";
+    EXPECT_FALSE(pdfPages(readAll(out + "/sub/c d.pdf")).isEmpty());
+    EXPECT_EQ(QFileInfo(out + "/a.pdf").lastModified(), first);
+    EXPECT_EQ(filesIn(in + "/sub"), (QStringList{"b.dxf", "c d.dxf"})) << "the inputs stay";
+}
+
+TEST(ConvertCluster, ConvertsTheSampleDwgDrawings) {
+    if (!haveParallel())
+        GTEST_SKIP() << "GNU parallel is not installed (scripts/install-deps.sh installs it)";
+    const QStringList samples = {CADENGINE_DWG_FIXTURES "/example_2000.dwg", CADENGINE_DWG_FIXTURES "/2018_Text.dwg"};
+    for (const QString &sample : samples) {
+        if (!QFile::exists(sample))
+            GTEST_SKIP() << "no DWG samples at " CADENGINE_DWG_FIXTURES;
+    }
+    QTemporaryDir dir;
+    const Outcome run = convertCluster(dir, QStringList{"--to", "png", "-o", dir.filePath("out")} + samples);
+    EXPECT_EQ(run.code, 0) << run.out.join('\n').toStdString() << run.err.toStdString();
+    EXPECT_FALSE(QImage(dir.filePath("out/example_2000.png")).isNull());
+    EXPECT_FALSE(QImage(dir.filePath("out/2018_Text.png")).isNull());
+}
