@@ -68,6 +68,9 @@ if [ -z "$cadconvert" ]; then
   else cadconvert="$(command -v cadconvert || echo /usr/lib/vexmoor/cadconvert)"; fi
 fi
 
+# Jobs run in folders of their own, so a relative program path would not be found.
+[[ "$cadconvert" = /* ]] || [ ! -x "$cadconvert" ] || cadconvert="$(cd "$(dirname "$cadconvert")" && pwd)/$(basename "$cadconvert")"
+
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 joblog="${joblog:-$out/.convert-cluster.joblog}"
