@@ -161,8 +161,13 @@ QString readOptions(const QCommandLineParser &parser, ExportOptions &options) {
     if (parser.isSet(QStringLiteral("orientation")) &&
         !parseOrientation(parser.value(QStringLiteral("orientation")), options.page.orientation))
         return QStringLiteral("--orientation is auto, portrait or landscape");
-    if (parser.isSet(QStringLiteral("report")) && parser.value(QStringLiteral("report")).isEmpty())
-        return QStringLiteral("--report needs a file name");
+    if (parser.isSet(QStringLiteral("report"))) {
+        // Found out now, not after hours of converting.
+        const QFileInfo report(parser.value(QStringLiteral("report")));
+        if (report.fileName().isEmpty() || !report.absoluteDir().exists())
+            return QStringLiteral("--report %1: give a file in a folder that exists")
+                .arg(parser.value(QStringLiteral("report")));
+    }
     if (parser.value(QStringLiteral("o")).isEmpty())
         return QStringLiteral("say where the outputs go with -o FOLDER");
     if (parser.positionalArguments().isEmpty())
@@ -219,14 +224,16 @@ int convert(const QCommandLineParser &parser, const ExportOptions &options) {
     job.setSkipUpToDate(parser.isSet(QStringLiteral("skip-existing")));
     job.setJobs(JobCount::current());
     job.setInputs(inputs);
-    const QString hint = parser.isSet(QStringLiteral("skip-existing")) ? QString()
-                                                                        : QStringLiteral(" (--overwrite replaces it)");
+    const QString hint = parser.isSet(QStringLiteral("skip-existing"))
+                             ? QString()
+                             : QStringLiteral(" (--overwrite replaces it)");
     ProgressLine progress;
     QObject::connect(&job, &BatchJob::fileFinished, [&](int index, int total, const FileResult &result) {
-        progress.print(stdout, QStringLiteral("[%1/%2] %3%4")
-                                   .arg(index + 1)
-                                   .arg(total)
-                                   .arg(result.line(), result.status == FileResult::Skipped ? hint : QString()));
+        progress.print(stdout,
+                       QStringLiteral("[%1/%2] %3%4")
+                           .arg(index + 1)
+                           .arg(total)
+                           .arg(result.line(), result.status == FileResult::Skipped ? hint : QString()));
     });
     QObject::connect(&job, &BatchJob::progressed, [&](int finished) { progress.update(finished); });
     Interruption::cancelOnSignal(&job);

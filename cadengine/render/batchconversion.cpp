@@ -93,8 +93,8 @@ FileResult BatchConversion::process(const BatchSource &source) {
 }
 
 // The skipped result when the outputs in the way stay; none when they are to be replaced.
-std::optional<FileResult> BatchConversion::keepExisting(const BatchSource &source, const QStringList &existing,
-                                                        int expected) const {
+std::optional<FileResult> BatchConversion::keepExisting(const BatchSource &source,
+                                                        const QStringList &existing, int expected) const {
     if (m_skipUpToDate) {
         if (existing.size() == expected && upToDate(source.path, existing))
             return result(source, FileResult::Skipped, QStringLiteral("up to date"), existing);

@@ -44,7 +44,8 @@ void work(Shared &shared, const ParallelRunner::Task &task) {
 
 ParallelRunner::ParallelRunner(int jobs) : m_jobs(qMax(1, jobs)) {}
 
-void ParallelRunner::run(int count, const Task &task, const Deliver &deliver, const Progress &progress) const {
+void ParallelRunner::run(int count, const Task &task, const Deliver &deliver,
+                         const Progress &progress) const {
     if (m_jobs == 1 || count <= 1)
         runHere(count, task, deliver, progress);
     else

@@ -38,7 +38,8 @@ QString ProgressEstimate::describe(int finished, int total, double elapsed) {
 QString ProgressEstimate::duration(double seconds) {
     const qint64 whole = qint64(std::ceil(qMax(0.0, seconds)));
     const qint64 hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
-    const QString tail = QStringLiteral("%1:%2").arg(minutes, hours > 0 ? 2 : 1, 10, QLatin1Char('0'))
+    const QString tail = QStringLiteral("%1:%2")
+                             .arg(minutes, hours > 0 ? 2 : 1, 10, QLatin1Char('0'))
                              .arg(rest, 2, 10, QLatin1Char('0'));
     return hours > 0 ? QStringLiteral("%1:%2").arg(hours).arg(tail) : tail;
 }

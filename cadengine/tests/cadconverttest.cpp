@@ -107,6 +107,7 @@ TEST(Cadconvert, RefusesWhatItCannotDo) {
         {{"--to", "pdf", "-o", f.out}, "name the drawings"},
         {{"--to", "pdf", "--jobs", "0", "-o", f.out, f.in}, "--jobs takes a number"},
         {{"--to", "pdf", "--jobs", "many", "-o", f.out, f.in}, "--jobs takes a number"},
+        {{"--to", "pdf", "--report", f.dir.filePath("no/such/folder/r.csv"), "-o", f.out, f.in}, "--report"},
     };
     for (const auto &c : cases) {
         const Outcome run = cadconvert(c.arguments);
@@ -195,10 +196,11 @@ TEST(Cadconvert, TwoJobsGiveTheSameOutputsAndLinesInTheSameOrderAsOne) {
     QStringList lines[2];
     for (const int jobs : {1, 2}) {
         const QString out = f.out + QString::number(jobs);
-        const Outcome run =
-            cadconvert({"--to", "png", "--size", "200x150", "--jobs", QString::number(jobs), "-o", out, f.in});
+        const Outcome run = cadconvert(
+            {"--to", "png", "--size", "200x150", "--jobs", QString::number(jobs), "-o", out, f.in});
         EXPECT_EQ(run.code, 1) << "the damaged drawing failed";
-        EXPECT_FALSE(run.err.contains("files/s")) << "no progress line off a terminal: " << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("files/s"))
+            << "no progress line off a terminal: " << run.err.toStdString();
         for (const QString &line : run.out)
             lines[jobs - 1] << QString(line).replace(out, "OUT");
     }
@@ -274,18 +276,20 @@ TEST(Cadconvert, AResumedRunConvertsOnlyWhatTheInterruptedOneLeft) {
     for (const QString &name : filesIn(f.out))
         times[name] = QFileInfo(QDir(f.out).filePath(name)).lastModified();
 
-    const Outcome second = cadconvert(
-        {"--to", "png", "--size", "400x300", "--skip-existing", "--report", f.dir.filePath("second.csv"), "-o", f.out, many});
+    const Outcome second = cadconvert({"--to", "png", "--size", "400x300", "--skip-existing", "--report",
+                                       f.dir.filePath("second.csv"), "-o", f.out, many});
     EXPECT_EQ(second.code, 0) << second.err.toStdString();
-    EXPECT_EQ(second.out.last(),
-              QStringLiteral("%1 converted, %2 skipped, 0 failed").arg(notStarted.size()).arg(converted.size()));
+    EXPECT_EQ(
+        second.out.last(),
+        QStringLiteral("%1 converted, %2 skipped, 0 failed").arg(notStarted.size()).arg(converted.size()));
     const QMap<QString, QStringList> after = rowsByInput(report(f.dir.filePath("second.csv")));
     for (const QString &input : converted)
         EXPECT_EQ(after.value(input).value(2), "skipped") << input.toStdString();
     for (const QString &input : notStarted)
         EXPECT_EQ(after.value(input).value(2), "done") << input.toStdString();
     for (auto it = times.begin(); it != times.end(); ++it)
-        EXPECT_EQ(QFileInfo(QDir(f.out).filePath(it.key())).lastModified(), it.value()) << "kept: " << it.key().toStdString();
+        EXPECT_EQ(QFileInfo(QDir(f.out).filePath(it.key())).lastModified(), it.value())
+            << "kept: " << it.key().toStdString();
     EXPECT_EQ(filesIn(f.out).size(), 150);
 }
 
@@ -303,7 +307,8 @@ TEST(Cadconvert, ShowsProgressOnATerminalOnly) {
     ASSERT_TRUE(terminal.waitForFinished(120000));
     const QString seen = QString::fromLocal8Bit(terminal.readAllStandardOutput());
     EXPECT_EQ(terminal.exitCode(), 0) << seen.toStdString();
-    EXPECT_TRUE(seen.contains(QRegularExpression("\\d+/6 files, [0-9.]+ files/s, [0-9:?]+ left"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QRegularExpression("\\d+/6 files, [0-9.]+ files/s, [0-9:?]+ left")))
+        << seen.toStdString();
     EXPECT_TRUE(seen.contains("6 converted, 0 skipped, 0 failed"));
 }
 
@@ -320,7 +325,8 @@ Outcome convertCluster(const QTemporaryDir &dir, const QStringList &arguments) {
     environment.insert("HOME", dir.filePath("home"));
     environment.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
     process.setProcessEnvironment(environment);
-    process.start(CONVERT_CLUSTER_SCRIPT, QStringList{"-S", ":", "--cadconvert", CADCONVERT_PROGRAM} + arguments);
+    process.start(CONVERT_CLUSTER_SCRIPT,
+                  QStringList{"-S", ":", "--cadconvert", CADCONVERT_PROGRAM} + arguments);
     Outcome run;
     if (!process.waitForFinished(300000))
         return run;
@@ -374,7 +380,8 @@ TEST(ConvertCluster, ConvertsThroughGnuParallelAndResumesOnlyTheFailedDrawings) 
 TEST(ConvertCluster, ConvertsTheSampleDwgDrawings) {
     if (!haveParallel())
         GTEST_SKIP() << "GNU parallel is not installed (scripts/install-deps.sh installs it)";
-    const QStringList samples = {CADENGINE_DWG_FIXTURES "/example_2000.dwg", CADENGINE_DWG_FIXTURES "/2018_Text.dwg"};
+    const QStringList samples = {CADENGINE_DWG_FIXTURES "/example_2000.dwg",
+                                 CADENGINE_DWG_FIXTURES "/2018_Text.dwg"};
     for (const QString &sample : samples) {
         if (!QFile::exists(sample))
             GTEST_SKIP() << "no DWG samples at " CADENGINE_DWG_FIXTURES;

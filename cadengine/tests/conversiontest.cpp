@@ -179,14 +179,16 @@ TEST(Conversion, SkippingUpToDateOutputsKeepsNewerOnesAndRedoesOlderOnes) {
             QFile file(output);
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
             const QDateTime inputTime = QFileInfo(input).lastModified();
-            ASSERT_TRUE(file.setFileTime(inputTime.addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+            ASSERT_TRUE(
+                file.setFileTime(inputTime.addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
         }
         BatchConversion job;
         job.setSkipUpToDate(true);
         job.setReplaceExisting(c.overwrite);
         runConversion(job, {input}, f.out, ExportFormat(ExportFormat::Png));
         ASSERT_EQ(job.results().size(), 1);
-        EXPECT_EQ(job.results()[0].status, c.status) << c.name << ": " << job.results()[0].line().toStdString();
+        EXPECT_EQ(job.results()[0].status, c.status)
+            << c.name << ": " << job.results()[0].line().toStdString();
         EXPECT_EQ(readAll(output) == "mine", c.kept) << c.name;
         EXPECT_EQ(QImage(output).isNull(), c.kept) << c.name;
         EXPECT_FALSE(hasTemporaryFiles(f.out)) << c.name;
@@ -206,11 +208,11 @@ TEST(Conversion, ParallelJobsGiveTheSameResultsInTheSameOrder) {
         BatchConversion job;
         job.setJobs(jobs[run]);
         QStringList delivered;
-        QObject::connect(&job, &BatchJob::fileFinished,
-                         [&](int index, int total, const FileResult &r) {
-                             delivered << QStringLiteral("%1/%2 %3").arg(index).arg(total).arg(r.line());
-                         });
-        runConversion(job, inputs, QDir(f.out).filePath(QString::number(run)), ExportFormat(ExportFormat::Png));
+        QObject::connect(&job, &BatchJob::fileFinished, [&](int index, int total, const FileResult &r) {
+            delivered << QStringLiteral("%1/%2 %3").arg(index).arg(total).arg(r.line());
+        });
+        runConversion(job, inputs, QDir(f.out).filePath(QString::number(run)),
+                      ExportFormat(ExportFormat::Png));
         for (const FileResult &r : job.results())
             lines[run] << r.line().replace(QStringLiteral("/out/%1/").arg(run), QStringLiteral("/out/N/"));
         EXPECT_EQ(delivered.size(), inputs.size());
@@ -221,7 +223,8 @@ TEST(Conversion, ParallelJobsGiveTheSameResultsInTheSameOrder) {
     EXPECT_EQ(lines[0], lines[1]);
     for (int i = 0; i < 12; ++i) {
         const QString name = QStringLiteral("d%1.png").arg(i);
-        EXPECT_EQ(readAll(QDir(f.out).filePath("0/" + name)), readAll(QDir(f.out).filePath("1/" + name))) << name.toStdString();
+        EXPECT_EQ(readAll(QDir(f.out).filePath("0/" + name)), readAll(QDir(f.out).filePath("1/" + name)))
+            << name.toStdString();
     }
 }
 

@@ -10,9 +10,9 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <vector>
 
 using namespace cadengine;
@@ -118,9 +118,10 @@ TEST(ConversionReport, WritesOneRowPerInputInOrder) {
     ASSERT_TRUE(report.write(path, error)) << error.toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("input,output,status,message,seconds,entities\r\n"
-                                         "\"in/a, b.dxf\",out/a-page1.png; out/a-page2.png,done,,0.250,12\r\n"
-                                         "in/broken.dxf,,failed,\"line 3: \"\"SECTION\"\" expected\",0.000,0\r\n"));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("input,output,status,message,seconds,entities\r\n"
+                         "\"in/a, b.dxf\",out/a-page1.png; out/a-page2.png,done,,0.250,12\r\n"
+                         "in/broken.dxf,,failed,\"line 3: \"\"SECTION\"\" expected\",0.000,0\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.csv"});
 }
 

@@ -113,18 +113,18 @@ TEST(BatchWindow, ConvertsWithProgressAndOneLinePerDrawing) {
     window->setFormat(ExportFormat(ExportFormat::Svg));
     QSignalSpy finished(window, &BatchWindow::finished);
     QStringList shown;
-    QObject::connect(window->progressBar(), &QProgressBar::valueChanged,
-                     [&](int value) {
-                         if (value > 0)
-                             shown << window->progressBar()->text();
-                     });
+    QObject::connect(window->progressBar(), &QProgressBar::valueChanged, [&](int value) {
+        if (value > 0)
+            shown << window->progressBar()->text();
+    });
     ASSERT_TRUE(window->start());
     EXPECT_FALSE(window->startButton()->isEnabled());
     EXPECT_TRUE(window->cancelButton()->isEnabled());
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(window->progressBar()->value(), window->progressBar()->maximum());
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(shown.first().startsWith("1/3, ") && shown.first().endsWith(" left")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().startsWith("1/3, ") && shown.first().endsWith(" left"))
+        << shown.first().toStdString();
     EXPECT_EQ(shown.last(), "3/3");
     EXPECT_EQ(window->progressBar()->maximum(), 3);
     ASSERT_EQ(window->results().size(), 3);
@@ -170,7 +170,8 @@ TEST(BatchWindow, CancelFinishesTheDrawingsInProgressOnAllJobsAndKeepsThem) {
     ASSERT_TRUE(ended);
     const QStringList results = window->results();
     ASSERT_EQ(results.size(), 6) << results.join("\n").toStdString();
-    EXPECT_TRUE(results[0].endsWith("g0.pdf") && results[1].endsWith("g1.pdf")) << results.join("\n").toStdString();
+    EXPECT_TRUE(results[0].endsWith("g0.pdf") && results[1].endsWith("g1.pdf"))
+        << results.join("\n").toStdString();
     for (int i = 2; i < 6; ++i)
         EXPECT_TRUE(results[i].endsWith("cancelled")) << results[i].toStdString();
     EXPECT_EQ(filesIn(dir.filePath("out")), (QStringList{"g0.pdf", "g1.pdf"}));
