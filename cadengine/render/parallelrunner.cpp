@@ -40,6 +40,32 @@ void work(Shared &shared, const ParallelRunner::Task &task) {
     }
 }
 
+// Hands the results on in task order as they come in, until all are handed on.
+void deliverInOrder(Shared &shared, const ParallelRunner::Deliver &deliver,
+                    const ParallelRunner::Progress &progress) {
+    const int count = int(shared.results.size());
+    int delivered = 0, reported = 0;
+    while (delivered < count) {
+        std::vector<std::pair<int, FileResult>> ready;
+        int finished;
+        {
+            std::unique_lock<std::mutex> lock(shared.mutex);
+            shared.changed.wait(lock, [&] { return shared.finished > reported; });
+            finished = shared.finished;
+            for (; delivered < count && shared.results[size_t(delivered)]; ++delivered) {
+                ready.emplace_back(delivered, std::move(*shared.results[size_t(delivered)]));
+                shared.results[size_t(delivered)].reset();
+            }
+        }
+        // Outside the lock: what the caller does with a result must not hold up the workers.
+        reported = finished;
+        if (progress)
+            progress(finished);
+        for (const auto &item : ready)
+            deliver(item.first, item.second);
+    }
+}
+
 } // namespace
 
 ParallelRunner::ParallelRunner(int jobs) : m_jobs(qMax(1, jobs)) {}
@@ -72,25 +98,16 @@ void ParallelRunner::runOnThreads(int count, const Task &task, const Deliver &de
     pool.setMaxThreadCount(threads);
     for (int t = 0; t < threads; ++t)
         pool.start([&shared, &task] { work(shared, task); });
-    int delivered = 0, reported = 0;
-    while (delivered < count) {
-        std::vector<std::pair<int, FileResult>> ready;
-        int finished;
+    try {
+        deliverInOrder(shared, deliver, progress);
+    } catch (...) {
+        // The workers use what lives on this stack: they stop taking tasks and are waited for.
         {
-            std::unique_lock<std::mutex> lock(shared.mutex);
-            shared.changed.wait(lock, [&] { return shared.finished > reported; });
-            finished = shared.finished;
-            for (; delivered < count && shared.results[size_t(delivered)]; ++delivered) {
-                ready.emplace_back(delivered, std::move(*shared.results[size_t(delivered)]));
-                shared.results[size_t(delivered)].reset();
-            }
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            shared.next = count;
         }
-        // Outside the lock: what the caller does with a result must not hold up the workers.
-        reported = finished;
-        if (progress)
-            progress(finished);
-        for (const auto &item : ready)
-            deliver(item.first, item.second);
+        pool.waitForDone();
+        throw;
     }
     pool.waitForDone();
 }
