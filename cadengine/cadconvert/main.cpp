@@ -3,15 +3,21 @@
 //
 //   cadconvert --to pdf|png|jpeg|bmp|svg|dxf [--size WxH] [--paper A4|A3|...]
 //              [--orientation auto|portrait|landscape] [--overwrite]
+//              [--jobs N] [--skip-existing] [--report FILE.csv]
 //              -o OUTDIR FILE|FOLDER...
 //
-// One line per input file on standard output, with a progress count; the
-// exit code is 0 when every file was converted or skipped, 1 when any
-// failed, 2 when the command line is wrong.
+// One line per input file on standard output, in input order whatever the
+// number of jobs, and a progress line on a terminal; the exit code is 0 when
+// every file was converted or skipped, 1 when any failed, 2 when the command
+// line is wrong, 130 when the run was interrupted.
 
+#include "interruption.h"
 #include "io/drawingloader.h"
 #include "io/filenamecodec.h"
+#include "io/jobcount.h"
+#include "progressline.h"
 #include "render/batchconversion.h"
+#include "render/conversionreport.h"
 #include "render/drawingexporter.h"
 #include "render/inputfiles.h"
 
@@ -26,7 +32,7 @@ using namespace cadengine;
 
 namespace {
 
-enum Exit { Converted = 0, SomeFailed = 1, Usage = 2 };
+enum Exit { Converted = 0, SomeFailed = 1, Usage = 2, Interrupted = 130 };
 
 // Qt's remarks on the offscreen platform's set-up are no business of the user's.
 void quietPlatformRemarks(QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -78,6 +84,17 @@ void describe(QCommandLineParser &parser) {
          QStringLiteral("way")},
         {QStringLiteral("overwrite"),
          QStringLiteral("Replace output files that exist (they are skipped otherwise).")},
+        {{QStringLiteral("j"), QStringLiteral("jobs")},
+         QStringLiteral("Files converted at once (default: the number of cores, %1 here).")
+             .arg(JobCount::machine()),
+         QStringLiteral("N")},
+        {QStringLiteral("skip-existing"),
+         QStringLiteral("Keep outputs newer than their input (counted as skipped) and convert the rest, "
+                        "replacing outputs older than their input: resumes an interrupted run.")},
+        {QStringLiteral("report"),
+         QStringLiteral("Write a CSV file with one row per input: input, output, status, message, "
+                        "seconds, entities."),
+         QStringLiteral("file")},
         {{QStringLiteral("o"), QStringLiteral("output")},
          QStringLiteral("The folder the outputs go into."),
          QStringLiteral("folder")},
@@ -136,11 +153,53 @@ QString readOptions(const QCommandLineParser &parser, ExportOptions &options) {
     if (parser.isSet(QStringLiteral("orientation")) &&
         !parseOrientation(parser.value(QStringLiteral("orientation")), options.page.orientation))
         return QStringLiteral("--orientation is auto, portrait or landscape");
+    if (parser.isSet(QStringLiteral("report"))) {
+        // Found out now, not after hours of converting.
+        const QFileInfo report(parser.value(QStringLiteral("report")));
+        if (report.fileName().isEmpty() || !report.absoluteDir().exists())
+            return QStringLiteral("--report %1: give a file in a folder that exists")
+                .arg(parser.value(QStringLiteral("report")));
+    }
     if (parser.value(QStringLiteral("o")).isEmpty())
         return QStringLiteral("say where the outputs go with -o FOLDER");
     if (parser.positionalArguments().isEmpty())
         return QStringLiteral("name the drawings or folders to convert");
     return QString();
+}
+
+// The number of jobs asked for, the machine's cores when none was; 0 when the request is no number.
+int readJobs(const QCommandLineParser &parser) {
+    if (!parser.isSet(QStringLiteral("jobs")))
+        return JobCount::machine();
+    bool ok = false;
+    const int jobs = parser.value(QStringLiteral("jobs")).trimmed().toInt(&ok);
+    return ok && jobs >= 1 && jobs <= 1024 ? jobs : 0;
+}
+
+QString summary(const QVector<FileResult> &results) {
+    int counts[4] = {0, 0, 0, 0};
+    for (const FileResult &result : results)
+        ++counts[result.status];
+    QString text = QStringLiteral("%1 converted, %2 skipped, %3 failed")
+                       .arg(counts[FileResult::Done])
+                       .arg(counts[FileResult::Skipped])
+                       .arg(counts[FileResult::Failed]);
+    if (counts[FileResult::Cancelled] > 0)
+        text += QStringLiteral(", %1 not started (interrupted)").arg(counts[FileResult::Cancelled]);
+    return text;
+}
+
+bool writeReport(const QCommandLineParser &parser, const QVector<FileResult> &results) {
+    if (!parser.isSet(QStringLiteral("report")))
+        return true;
+    ConversionReport report;
+    for (const FileResult &result : results)
+        report.add(result);
+    QString error;
+    if (report.write(parser.value(QStringLiteral("report")), error))
+        return true;
+    say(stderr, QStringLiteral("cadconvert: the report could not be written: %1").arg(error));
+    return false;
 }
 
 int convert(const QCommandLineParser &parser, const ExportOptions &options) {
@@ -154,19 +213,31 @@ int convert(const QCommandLineParser &parser, const ExportOptions &options) {
     job.setOptions(options);
     job.setOutputFolder(QDir(parser.value(QStringLiteral("o"))).absolutePath());
     job.setReplaceExisting(parser.isSet(QStringLiteral("overwrite")));
+    job.setSkipUpToDate(parser.isSet(QStringLiteral("skip-existing")));
+    job.setJobs(JobCount::current());
     job.setSources(inputs);
-    int done = 0, skipped = 0, failed = 0;
+    const QString hint = parser.isSet(QStringLiteral("skip-existing"))
+                             ? QString()
+                             : QStringLiteral(" (--overwrite replaces it)");
+    ProgressLine progress;
     QObject::connect(&job, &BatchJob::fileFinished, [&](int index, int total, const FileResult &result) {
-        done += result.status == FileResult::Done;
-        skipped += result.status == FileResult::Skipped;
-        failed += result.failed();
-        const QString hint =
-            result.status == FileResult::Skipped ? QStringLiteral(" (--overwrite replaces it)") : QString();
-        say(stdout, QStringLiteral("[%1/%2] %3%4").arg(index + 1).arg(total).arg(result.line(), hint));
+        progress.print(stdout,
+                       QStringLiteral("[%1/%2] %3%4")
+                           .arg(index + 1)
+                           .arg(total)
+                           .arg(result.line(), result.status == FileResult::Skipped ? hint : QString()));
     });
+    QObject::connect(&job, &BatchJob::progressed, [&](int finished) { progress.update(finished); });
+    Interruption::cancelOnSignal(&job);
+    progress.start(job.count());
     job.run();
-    say(stdout, QStringLiteral("%1 converted, %2 skipped, %3 failed").arg(done).arg(skipped).arg(failed));
-    return failed > 0 ? SomeFailed : Converted;
+    progress.finish();
+    Interruption::cancelOnSignal(nullptr);
+    say(stdout, summary(job.results()));
+    const bool reported = writeReport(parser, job.results());
+    if (Interruption::happened())
+        return Interrupted;
+    return job.failures() > 0 || !reported ? SomeFailed : Converted;
 }
 
 } // namespace
@@ -194,5 +265,12 @@ int main(int argc, char **argv) {
         say(stderr, QStringLiteral("cadconvert: %1").arg(problem));
         return Usage;
     }
+    const int jobs = readJobs(parser);
+    if (jobs == 0) {
+        say(stderr, QStringLiteral("cadconvert: --jobs takes a number from 1 to 1024"));
+        return Usage;
+    }
+    // One place for the count, so that pools sized by it (the DWG readers) agree with the threads.
+    JobCount::set(jobs);
     return convert(parser, options);
 }

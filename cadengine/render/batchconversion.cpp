@@ -7,8 +7,10 @@
 #include "render/outputnames.h"
 #include "render/pdfdate.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace cadengine {
 
@@ -24,6 +26,18 @@ QString withoutPath(QString error, const QString &path) {
 bool singleDrawing(const QString &input) {
     const QString suffix = QFileInfo(input).suffix().toLower();
     return suffix == QLatin1String("dxf") || suffix == QLatin1String("dwg");
+}
+
+// Every output changed after its input did, as a make tool decides.
+bool upToDate(const QString &input, const QStringList &outputs) {
+    const QFileInfo source(input);
+    if (!source.exists())
+        return false;
+    for (const QString &output : outputs) {
+        if (QFileInfo(output).lastModified() <= source.lastModified())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -81,24 +95,30 @@ QStringList BatchConversion::existingOutputs(const QStringList &inputs) const {
     return existing;
 }
 
-// Refused: an input of the run or an output the run made already. Skipped: a file
-// that was there before, unless replacing it was allowed. Done: nothing in the way.
+// Refused: an input of the run or an output the run made already. Skipped: a
+// file that was there before, unless it is to be replaced. Done: nothing in the way.
 FileResult BatchConversion::checkTargets(const BatchSource &source, const QStringList &targets) const {
     QStringList existing;
     for (const QString &target : targets) {
         if (isInput(target))
             return refuseInput(source, target);
-        if (m_written.contains(target))
+        if (wasWritten(target))
             return result(
                 source, FileResult::Failed,
                 QStringLiteral("refused: %1 was written by this run for another input").arg(target));
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             existing << target;
     }
-    if (!replacesExisting() && !existing.isEmpty())
-        return result(source, FileResult::Skipped,
-                      lngText("Results/NotOverwritten").arg(existing.join(QStringLiteral(", "))), existing);
+    if (!existing.isEmpty()) {
+        if (const std::optional<FileResult> kept = keepExisting(source, existing, targets.size()))
+            return *kept;
+    }
     return result(source, FileResult::Done, QString());
+}
+
+bool BatchConversion::wasWritten(const QString &target) const {
+    QMutexLocker lock(&m_writtenMutex);
+    return m_written.contains(target);
 }
 
 FileResult BatchConversion::process(const BatchSource &source) {
@@ -118,6 +138,20 @@ FileResult BatchConversion::process(const BatchSource &source) {
     return writeAll(source, loaded, targets);
 }
 
+// The skipped result when the outputs in the way stay; none when they are to be replaced.
+std::optional<FileResult> BatchConversion::keepExisting(const BatchSource &source,
+                                                        const QStringList &existing, int expected) const {
+    if (m_skipUpToDate) {
+        if (existing.size() == expected && upToDate(source.path, existing))
+            return result(source, FileResult::Skipped, QStringLiteral("up to date"), existing);
+        return std::nullopt;
+    }
+    if (replacesExisting())
+        return std::nullopt;
+    return result(source, FileResult::Skipped,
+                  lngText("Results/NotOverwritten").arg(existing.join(QStringLiteral(", "))), existing);
+}
+
 FileResult BatchConversion::writeAll(const BatchSource &source, const LoadedDrawings &loaded,
                                      const QStringList &targets) {
     const QVector<const Drawing *> drawings = pointers(loaded);
@@ -126,19 +160,22 @@ FileResult BatchConversion::writeAll(const BatchSource &source, const LoadedDraw
         const QVector<const Drawing *> part =
             targets.size() == 1 ? drawings : QVector<const Drawing *>{drawings[i]};
         QString error;
-        if (!writeOne(part, targets[i], error)) {
-            if (isCancelled())
-                return result(source, FileResult::Cancelled, QString(), written);
+        if (!writeOne(part, targets[i], error))
             return result(source, FileResult::Failed, error, written);
-        }
         written << targets[i];
+        QMutexLocker lock(&m_writtenMutex);
         m_written << targets[i];
     }
     QStringList notes;
-    for (const Drawing &drawing : loaded.drawings)
+    int entities = 0;
+    for (const Drawing &drawing : loaded.drawings) {
         notes << drawing.notes;
+        entities += drawing.entityCount();
+    }
     notes.removeDuplicates();
-    return result(source, FileResult::Done, notes.join(QStringLiteral("; ")), written);
+    FileResult done = result(source, FileResult::Done, notes.join(QStringLiteral("; ")), written);
+    done.entities = entities;
+    return done;
 }
 
 bool BatchConversion::writeOne(const QVector<const Drawing *> &drawings, const QString &target,
@@ -159,10 +196,7 @@ bool BatchConversion::writeOne(const QVector<const Drawing *> &drawings, const Q
         error.replace(out.tempPath(), target);
         return false;
     }
-    if (isCancelled()) {
-        error = QStringLiteral("cancelled");
-        return false;
-    }
+    // A cancel lets the file at hand finish: what the user waited for is kept.
     QString why;
     if (!out.finish(error))
         return false;
@@ -170,7 +204,8 @@ bool BatchConversion::writeOne(const QVector<const Drawing *> &drawings, const Q
         error = QStringLiteral("Cannot write %1: %2").arg(target, why);
         return false;
     }
-    return out.commit(replacesExisting(), error);
+    // Outputs that were not up to date are replaced as well.
+    return out.commit(replacesExisting() || m_skipUpToDate, error);
 }
 
 } // namespace cadengine

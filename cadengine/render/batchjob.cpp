@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "render/parallelrunner.h"
+#include <QElapsedTimer>
 #include <algorithm>
 #include <exception>
 #include <sys/stat.h>
@@ -80,28 +83,48 @@ void BatchJob::run() {
     rememberInputs();
     starting();
     const int total = m_sources.size();
-    for (int i = 0; i < total; ++i) {
-        const BatchSource &source = m_sources[i];
-        m_current = i;
-        FileResult outcome;
-        if (m_cancelled) {
-            outcome = result(source, FileResult::Cancelled, QString());
-        } else if (!source.problem.isEmpty()) {
-            emit fileStarted(i, total, source.path);
-            outcome = result(source, FileResult::Failed, source.problem);
-        } else {
-            emit fileStarted(i, total, source.path);
-            try {
-                outcome = process(source);
-            } catch (const std::exception &e) {
-                outcome = result(source, FileResult::Failed, QString::fromLocal8Bit(e.what()));
-            }
-        }
-        m_results << outcome;
-        emit fileFinished(i, total, outcome);
-    }
-    m_current = -1;
+    m_results.reserve(total);
+    ParallelRunner(m_jobs).run(
+        total, [this](int index) { return attempt(index); },
+        [this, total](int index, const FileResult &outcome) {
+            m_results << outcome;
+            emit fileFinished(index, total, outcome);
+        },
+        [this, total](int finished) { emit progressed(finished, total); });
     emit finished();
+}
+
+namespace {
+// The input each worker thread is converting, for currentIndex().
+thread_local int tCurrent = -1;
+} // namespace
+
+int BatchJob::currentIndex() const {
+    return tCurrent;
+}
+
+FileResult BatchJob::attempt(int index) {
+    // at(), not []: a non-const [] may detach the shared vector while other threads read it.
+    const BatchSource &source = m_sources.at(index);
+    if (m_cancelled)
+        return result(source, FileResult::Cancelled, QString());
+    emit fileStarted(index, m_sources.size(), source.path);
+    if (!source.problem.isEmpty())
+        return result(source, FileResult::Failed, source.problem);
+    tCurrent = index;
+    QElapsedTimer clock;
+    clock.start();
+    FileResult outcome;
+    try {
+        outcome = process(source);
+    } catch (const std::exception &e) {
+        outcome = result(source, FileResult::Failed, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        outcome = result(source, FileResult::Failed, QStringLiteral("unexpected error"));
+    }
+    tCurrent = -1;
+    outcome.seconds = clock.nsecsElapsed() / 1e9;
+    return outcome;
 }
 
 LoadedDrawings BatchJob::load(const BatchSource &source) {

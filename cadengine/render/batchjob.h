@@ -24,10 +24,11 @@ struct BatchSource {
     int layout = 0; // what is printed: Model, or the paper-space layout shown
 };
 
-// Works through a list of drawings one by one, on whatever thread run() is
-// called: one result per input, an error in one not stopping the others,
-// and cancel() (from any thread) stopping before the next input and
-// discarding the one at hand.
+// Works through a list of drawings, on whatever thread run() is called and
+// on up to jobs() threads besides: one result per input, delivered in input
+// order whatever the number of jobs, an error in one not stopping the
+// others, and cancel() (from any thread) letting the inputs at hand finish
+// and starting no more.
 class BatchJob : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +38,9 @@ public:
     void setSources(const QVector<BatchSource> &sources);
     const QVector<BatchSource> &sources() const { return m_sources; }
     int count() const { return m_sources.size(); }
+    // How many inputs are converted at once; one unless set.
+    void setJobs(int jobs) { m_jobs = qMax(1, jobs); }
+    int jobs() const { return m_jobs; }
 
     // An existing output is replaced only when allowed; otherwise the input is skipped.
     void setReplaceExisting(bool replace) { m_replace = replace; }
@@ -54,8 +58,12 @@ public slots:
     void run();
 
 signals:
+    // From the thread that converts the input.
     void fileStarted(int index, int total, const QString &input);
+    // From run()'s thread, in input order.
     void fileFinished(int index, int total, const cadengine::FileResult &result);
+    // From run()'s thread: how many inputs are finished, in whatever order.
+    void progressed(int finished, int total);
     void finished();
 
 protected:
@@ -64,8 +72,8 @@ protected:
     virtual void sourcesChanged() {}
     // Called when a run begins, before the first input.
     virtual void starting() {}
-    // The index of the input process() is working on.
-    int currentIndex() const { return m_current; }
+    // The index of the input process() is working on, on the calling thread.
+    int currentIndex() const;
     // Whether path is (or would be, once written) one of the run's input files, by
     // device and inode or by canonical path: a file no output may replace.
     bool isInput(const QString &path) const;
@@ -78,14 +86,15 @@ protected:
 
 private:
     void rememberInputs();
+    FileResult attempt(int index);
 
     QVector<BatchSource> m_sources;
     QSet<QString> m_inputPaths;
     QSet<QPair<quint64, quint64>> m_inputNodes;
-    int m_current = -1;
     QVector<FileResult> m_results;
     std::atomic<bool> m_cancelled{false};
     bool m_replace = false;
+    int m_jobs = 1;
 };
 
 } // namespace cadengine

@@ -16,6 +16,8 @@ struct FileResult {
     // Why it failed or was skipped; for a done one, what the user should know (a damaged part).
     Status status = Failed;
     QString message;
+    double seconds = 0; // spent on it, reading and writing
+    int entities = 0;   // in the drawings written
 
     bool failed() const { return status == Failed; }
     QString line() const {

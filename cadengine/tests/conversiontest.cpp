@@ -14,7 +14,9 @@
 #include "ui/toolframe.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinterInfo>
 #include <QSignalSpy>
@@ -145,19 +147,93 @@ TEST(Conversion, AnExistingOutputIsReplacedOnlyWhenAllowed) {
     }
 }
 
-TEST(Conversion, ACancelledBatchLeavesNoPartialFile) {
+TEST(Conversion, ACancelFinishesTheDrawingAtHandAndStartsNoMore) {
     Folders f;
     const QStringList inputs = {f.add("a.dxf", lines(2)), f.add("b.dxf", lines(2)), f.add("c.dxf", lines(2))};
     BatchConversion job;
-    // Cancelled while b is being converted: b is given up, c not started.
+    // Cancelled while b is being converted: b is finished and kept, c not started.
     QObject::connect(&job, &BatchJob::fileStarted, [&job](int index) {
         if (index == 1)
             job.cancel();
     });
     runConversion(job, inputs, f.out, ExportFormat(ExportFormat::Pdf));
     EXPECT_EQ(statuses(job),
-              (QVector<FileResult::Status>{FileResult::Done, FileResult::Cancelled, FileResult::Cancelled}));
-    EXPECT_EQ(filesIn(f.out), QStringList{"a.pdf"});
+              (QVector<FileResult::Status>{FileResult::Done, FileResult::Done, FileResult::Cancelled}));
+    EXPECT_EQ(filesIn(f.out), (QStringList{"a.pdf", "b.pdf"}));
+}
+
+TEST(Conversion, SkippingUpToDateOutputsKeepsNewerOnesAndRedoesOlderOnes) {
+    const struct {
+        const char *name;
+        bool existing;
+        int ageSeconds; // of the output, against its input
+        bool overwrite;
+        FileResult::Status status;
+        bool kept;
+    } cases[] = {
+        {"newer output", true, -60, false, FileResult::Skipped, true},
+        {"newer output, overwrite asked", true, -60, true, FileResult::Skipped, true},
+        {"older output", true, 60, false, FileResult::Done, false},
+        {"as old as the input", true, 0, false, FileResult::Done, false},
+        {"no output", false, 0, false, FileResult::Done, false},
+    };
+    for (const auto &c : cases) {
+        Folders f;
+        const QString input = f.add("a.dxf", lines(2));
+        QDir().mkpath(f.out);
+        const QString output = QDir(f.out).filePath("a.png");
+        if (c.existing) {
+            write(f.out, "a.png", "mine");
+            QFile file(output);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QDateTime inputTime = QFileInfo(input).lastModified();
+            ASSERT_TRUE(
+                file.setFileTime(inputTime.addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+        }
+        BatchConversion job;
+        job.setSkipUpToDate(true);
+        job.setReplaceExisting(c.overwrite);
+        runConversion(job, {input}, f.out, ExportFormat(ExportFormat::Png));
+        ASSERT_EQ(job.results().size(), 1);
+        EXPECT_EQ(job.results()[0].status, c.status)
+            << c.name << ": " << job.results()[0].line().toStdString();
+        EXPECT_EQ(readAll(output) == "mine", c.kept) << c.name;
+        EXPECT_EQ(QImage(output).isNull(), c.kept) << c.name;
+        EXPECT_FALSE(hasTemporaryFiles(f.out)) << c.name;
+    }
+}
+
+TEST(Conversion, ParallelJobsGiveTheSameResultsInTheSameOrder) {
+    Folders f;
+    QStringList inputs;
+    for (int i = 0; i < 12; ++i)
+        inputs << f.add(QStringLiteral("d%1.dxf").arg(i), lines(1 + i % 5));
+    inputs.insert(5, f.add("damaged.dxf", "\x01 not a drawing"));
+    inputs.insert(8, f.dir.filePath("missing.dxf"));
+    QStringList lines[2];
+    const int jobs[2] = {1, 3};
+    for (int run = 0; run < 2; ++run) {
+        BatchConversion job;
+        job.setJobs(jobs[run]);
+        QStringList delivered;
+        QObject::connect(&job, &BatchJob::fileFinished, [&](int index, int total, const FileResult &r) {
+            delivered << QStringLiteral("%1/%2 %3").arg(index).arg(total).arg(r.line());
+        });
+        runConversion(job, inputs, QDir(f.out).filePath(QString::number(run)),
+                      ExportFormat(ExportFormat::Png));
+        for (const FileResult &r : job.results())
+            lines[run] << r.line().replace(QStringLiteral("/out/%1/").arg(run), QStringLiteral("/out/N/"));
+        EXPECT_EQ(delivered.size(), inputs.size());
+        EXPECT_EQ(job.failures(), 2);
+        EXPECT_EQ(job.results()[0].entities, 1);
+        EXPECT_EQ(job.results()[4].entities, 5);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QStringLiteral("d%1.png").arg(i);
+        EXPECT_EQ(readAll(QDir(f.out).filePath("0/" + name)), readAll(QDir(f.out).filePath("1/" + name)))
+            << name.toStdString();
+    }
 }
 
 TEST(Conversion, AnInputOfSeveralDrawingsGivesPagesOrNumberedFiles) {

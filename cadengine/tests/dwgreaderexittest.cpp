@@ -82,8 +82,14 @@ TEST(DwgReaderExit, KillingTheConverterLeavesNoReaderAndNoTemporaryFile) {
             << run.process.readAllStandardError().toStdString();
         ASSERT_EQ(kill(pid_t(run.process.processId()), row.signal), 0);
         ASSERT_TRUE(run.process.waitForFinished(20000));
-        // Ended by the signal itself, as a shell reports 128 + its number.
-        EXPECT_EQ(run.process.exitStatus(), QProcess::CrashExit);
+        if (row.signal == SIGINT || row.signal == SIGTERM) {
+            // An interrupted run ends its readers, writes its summary and says 130.
+            EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.process.exitCode(), 130);
+        } else {
+            // Ended by the signal itself, as a shell reports 128 + its number.
+            EXPECT_EQ(run.process.exitStatus(), QProcess::CrashExit);
+        }
         const QList<pid_t> pids = readers(run.pids);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return std::all_of(pids.begin(), pids.end(), [](pid_t pid) { return ended(pid); }); },

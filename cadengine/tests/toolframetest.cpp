@@ -1,4 +1,7 @@
 #include "ui/toolframe.h"
+#include "io/drawingloader.h"
+#include "io/dxfreader.h"
+#include "io/jobcount.h"
 #include "io/outputfile.h"
 #include "toolfixtures.h"
 #include "ui/batchconvertwindow.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -47,6 +51,12 @@ bool halfWritten(const QString &folder) {
     }
     return false;
 }
+
+// The number of jobs the tools use, for as long as it lives.
+struct Jobs {
+    explicit Jobs(int jobs) { JobCount::set(jobs); }
+    ~Jobs() { JobCount::set(0); }
+};
 
 } // namespace
 
@@ -92,6 +102,7 @@ TEST(ToolFrame, ClosingTheFrameClosesItsToolsAndCancelsTheirWork) {
 }
 
 TEST(BatchWindow, ConvertsWithProgressAndOneLinePerDrawing) {
+    Jobs jobs(1); // one at a time, so every count between shows on the bar
     QTemporaryDir dir;
     drawings(dir, 2);
     write(dir.filePath("in"), "damaged.dxf", "\x01\x02 not a drawing");
@@ -102,11 +113,20 @@ TEST(BatchWindow, ConvertsWithProgressAndOneLinePerDrawing) {
     window->setOutputFolder(dir.filePath("out"));
     window->setFormat(ExportFormat(ExportFormat::Svg));
     QSignalSpy finished(window, &BatchWindow::finished);
+    QStringList shown;
+    QObject::connect(window->progressBar(), &QProgressBar::valueChanged, [&](int value) {
+        if (value > 0)
+            shown << window->progressBar()->text();
+    });
     ASSERT_TRUE(window->start());
     EXPECT_FALSE(window->startButton()->isEnabled());
     EXPECT_TRUE(window->cancelButton()->isEnabled());
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(window->progressBar()->value(), window->progressBar()->maximum());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().startsWith("1/3, ") && shown.first().endsWith(" left"))
+        << shown.first().toStdString();
+    EXPECT_EQ(shown.last(), "3/3");
     EXPECT_EQ(window->progressBar()->maximum(), 3);
     ASSERT_EQ(window->results().size(), 3);
     EXPECT_TRUE(window->results()[0].endsWith("d0.svg"));
@@ -114,6 +134,48 @@ TEST(BatchWindow, ConvertsWithProgressAndOneLinePerDrawing) {
     EXPECT_TRUE(window->results()[2].contains("damaged.dxf: failed:"));
     EXPECT_EQ(window->failures(), 1);
     EXPECT_EQ(filesIn(dir.filePath("out")), (QStringList{"d0.svg", "d1.svg"}));
+}
+
+TEST(BatchWindow, CancelFinishesTheDrawingsInProgressOnAllJobsAndKeepsThem) {
+    Jobs jobs(2);
+    // Drawings that wait at the gate once started, so the test knows which are in progress.
+    QSemaphore started, gate;
+    DrawingLoader::registerLoader("gate", [&](const QString &path, QVector<Drawing> &read, QString &error) {
+        started.release();
+        gate.acquire();
+        Drawing drawing;
+        if (!DxfReader::read(path + ".dxf", drawing, error))
+            return false;
+        read << drawing;
+        return true;
+    });
+    QTemporaryDir dir;
+    QStringList inputs = drawings(dir, 4);
+    for (const QString name : {"g1.gate", "g0.gate"}) {
+        write(dir.filePath("in"), name + ".dxf", lines(2));
+        inputs.prepend(write(dir.filePath("in"), name, "read through its .dxf twin"));
+    }
+    ToolFrame frame;
+    BatchConvertWindow *window = frame.batchConversion();
+    window->addFiles(inputs);
+    window->setOutputFolder(dir.filePath("out"));
+    window->setFormat(ExportFormat(ExportFormat::Pdf));
+    QSignalSpy finished(window, &BatchWindow::finished);
+    ASSERT_TRUE(window->start());
+    const bool bothStarted = started.tryAcquire(2, 30000);
+    window->cancel();
+    gate.release(2);
+    EXPECT_TRUE(bothStarted) << "two drawings are converted at once";
+    const bool ended = finished.wait(30000);
+    DrawingLoader::unregisterLoader("gate");
+    ASSERT_TRUE(ended);
+    const QStringList results = window->results();
+    ASSERT_EQ(results.size(), 6) << results.join("\n").toStdString();
+    EXPECT_TRUE(results[0].endsWith("g0.pdf") && results[1].endsWith("g1.pdf"))
+        << results.join("\n").toStdString();
+    for (int i = 2; i < 6; ++i)
+        EXPECT_TRUE(results[i].endsWith("cancelled")) << results[i].toStdString();
+    EXPECT_EQ(filesIn(dir.filePath("out")), (QStringList{"g0.pdf", "g1.pdf"}));
 }
 
 TEST(BatchWindow, AsksBeforeReplacingOutputs) {

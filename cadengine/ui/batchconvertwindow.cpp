@@ -1,6 +1,7 @@
 #include "ui/batchconvertwindow.h"
 
 #include "document/languagefile.h"
+#include "io/jobcount.h"
 #include "render/batchconversion.h"
 
 #include <QComboBox>
@@ -93,6 +94,7 @@ std::unique_ptr<BatchJob> BatchConvertWindow::createJob(QString &error) {
     auto job = std::make_unique<BatchConversion>();
     job->setOptions(exportOptions());
     job->setOutputFolder(outputFolder());
+    job->setJobs(JobCount::current());
     return job;
 }
 

@@ -74,8 +74,7 @@ FileResult BatchPrinting::toPdf(const BatchSource &source, const LoadedDrawings 
     printer.setDocName(QFileInfo(source.path).fileName());
     if (!DrawingExporter::printPages(pointers(loaded), m_page, printer, error, source.layout))
         return result(source, FileResult::Failed, error);
-    if (isCancelled())
-        return result(source, FileResult::Cancelled, QString());
+    // A cancel lets the drawing at hand finish; what was printed is kept.
     QString why;
     if (!out.finish(error))
         return result(source, FileResult::Failed, error);

@@ -186,13 +186,16 @@ bool BatchWindow::start() {
     m_lines.clear();
     m_failures = 0;
     m_log->clear();
+    m_progress->setFormat(QStringLiteral("%v/%m"));
     m_progress->setRange(0, job->count());
     m_progress->setValue(0);
+    m_estimate.start(job->count());
     m_thread = new QThread(this);
     m_job = job.release();
     m_job->moveToThread(m_thread);
     connect(m_thread, &QThread::started, m_job, &BatchJob::run);
     connect(m_job, &BatchJob::fileFinished, this, &BatchWindow::fileFinished);
+    connect(m_job, &BatchJob::progressed, this, &BatchWindow::progressed);
     // Directly: the thread object lives here, where a close may be waiting for it to end.
     connect(m_job, &BatchJob::finished, m_thread, &QThread::quit, Qt::DirectConnection);
     connect(m_thread, &QThread::finished, this, &BatchWindow::jobFinished);
@@ -206,8 +209,16 @@ void BatchWindow::cancel() {
         m_job->cancel();
 }
 
-void BatchWindow::fileFinished(int index, int, const FileResult &result) {
-    m_progress->setValue(index + 1);
+void BatchWindow::progressed(int finished, int total) {
+    m_estimate.setFinished(finished);
+    const double left = m_estimate.secondsLeft();
+    m_progress->setFormat(finished >= total || left < 0
+                              ? QStringLiteral("%v/%m")
+                              : tr("%v/%m, %1 left").arg(ProgressEstimate::duration(left)));
+    m_progress->setValue(finished);
+}
+
+void BatchWindow::fileFinished(int, int, const FileResult &result) {
     if (result.failed())
         ++m_failures;
     showLine(result.line());
@@ -235,7 +246,7 @@ void BatchWindow::refresh() {
     m_cancel->setEnabled(isRunning());
 }
 
-// Closing while busy cancels the work and waits for the drawing at hand to be given up.
+// Closing while busy cancels the work and waits for the drawings at hand to be finished.
 void BatchWindow::closeEvent(QCloseEvent *event) {
     if (m_thread) {
         m_job->cancel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/batchjob.h"
+#include "render/progressestimate.h"
 
 #include <QPointer>
 #include <QThread>
@@ -17,8 +18,10 @@ namespace cadengine {
 
 // What the batch tool windows share: the list of drawings (files, folders,
 // open drawings), the output folder, start and cancel, a progress bar and a
-// result line per drawing. The work runs on a thread of its own, so the
-// window stays responsive; closing the window cancels it and waits for it.
+// result line per drawing. The work runs on a thread of its own (and on as
+// many more as the job asks for), so the window stays responsive; the bar
+// shows the time left. Cancel and closing let the drawings at hand finish,
+// start no more and keep everything written.
 class BatchWindow : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +70,7 @@ private:
     void addFolderFromDialog();
     void chooseOutputFolder();
     void fileFinished(int index, int total, const FileResult &result);
+    void progressed(int finished, int total);
     void jobFinished();
     bool confirmReplacing(BatchJob &job);
     QStringList inputPaths() const;
@@ -81,6 +85,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPointer<QThread> m_thread;
     BatchJob *m_job = nullptr;
+    ProgressEstimate m_estimate;
     QStringList m_lines;
     int m_failures = 0;
 };
