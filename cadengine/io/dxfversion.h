@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cadengine {
+
+// The DXF versions the writer produces, by $ACADVER code and by name.
+class DxfVersion {
+public:
+    struct Entry {
+        const char *code; // "AC1015"
+        const char *name; // "2000"
+    };
+    static const std::vector<Entry> &all();
+    // "AC1015", "2000", "R2000" or "R12" to the code; empty when it is not one we write.
+    static std::string code(const std::string &text);
+    static std::string name(const std::string &code);
+    static bool isR12(const std::string &code) { return code <= "AC1009"; }
+    static bool usesUtf8(const std::string &code) { return code >= "AC1021"; }
+};
+
+} // namespace cadengine
