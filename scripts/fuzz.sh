@@ -14,7 +14,8 @@ runs=$build/fuzz-runs
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 # Each target with the longest input worth trying.
-targets=(eventparser:4096 drawinglistparser:8192 requestprocessor:8192 dxfreader:16384 historydb:8192)
+targets=(eventparser:4096 drawinglistparser:8192 requestprocessor:8192 dxfreader:16384 historydb:8192
+  documentreader:16384)
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

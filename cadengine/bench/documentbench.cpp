@@ -1,0 +1,109 @@
+// Reads drawings of 100,000 and 1,000,000 entities with the old reader
+// (dxflib into the typed model), the lossless document reader, and Debian's
+// python3-ezdxf, each in a process of its own so that memory figures are
+// the reader's alone; prints time and memory.
+//
+//   cadengine_document_bench [COUNT ...] [--file DRAWING.dxf]
+
+#include "bench/benchdrawing.h"
+#include "bench/processmemory.h"
+#include "caddocument.h"
+#include "core/dxfreader.h"
+#include "dxfdocumentreader.h"
+#include "dxfdocumentwriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+using namespace cadengine;
+
+namespace {
+
+// One reader in this process: "ms records heldMB peakMB [writeMs]" on stdout.
+int measure(const QString &reader, const QString &path) {
+    const long before = memoryKb("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    if (reader == QLatin1String("--old")) {
+        Drawing drawing;
+        QString error;
+        if (!DxfReader::read(path, drawing, error))
+            return std::printf("error %s\n", qPrintable(error)), 1;
+        std::printf("%.0f %d %ld %ld\n", timer.nsecsElapsed() / 1e6, drawing.entityCount(),
+                    (memoryKb("VmRSS:") - before) / 1024, memoryKb("VmHWM:") / 1024);
+        return 0;
+    }
+    CadDocument document;
+    const DxfReadResult result = DxfDocumentReader::readFile(path.toStdString(), document);
+    if (!result.ok)
+        return std::printf("error %s\n", result.error.c_str()), 1;
+    const double readMs = timer.nsecsElapsed() / 1e6;
+    const long held = (memoryKb("VmRSS:") - before) / 1024, peak = memoryKb("VmHWM:") / 1024;
+    timer.restart();
+    const DxfWriteResult written = DxfDocumentWriter::write(document, (path + ".out.dxf").toStdString(), "");
+    std::printf("%.0f %zu %ld %ld %.0f\n", readMs, document.recordCount(), held, peak,
+                written.ok ? timer.nsecsElapsed() / 1e6 : -1.0);
+    return 0;
+}
+
+QString run(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+const char *ezdxfScript = "import ezdxf, resource, sys, time\n"
+                          "t = time.perf_counter()\n"
+                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                          "ms = (time.perf_counter() - t) * 1000\n"
+                          "peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss // 1024\n"
+                          "print(f'{ms:.0f} {len(doc.modelspace())} - {peak}')\n";
+
+void compare(const QString &self, const QString &path, const QString &label) {
+    const QStringList old = run(self, {"--old", path}).split(' ');
+    const QStringList fresh = run(self, {"--new", path}).split(' ');
+    const QStringList ezdxf = run("/usr/bin/python3", {"-c", ezdxfScript, path}).split(' ');
+    auto line = [&](const char *reader, const QStringList &figures) {
+        std::printf("%-10s %-16s %9s %10s %9s %9s %9s\n", qPrintable(label), reader, qPrintable(figures.value(0)),
+                    qPrintable(figures.value(1)), qPrintable(figures.value(2)), qPrintable(figures.value(3)),
+                    qPrintable(figures.value(4, "-")));
+    };
+    line("old (dxflib)", old);
+    line("document", fresh);
+    line("python3-ezdxf", ezdxf);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() == 2 && (arguments[0] == "--old" || arguments[0] == "--new"))
+        return measure(arguments[0], arguments[1]);
+    QStringList files;
+    QList<int> counts;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--file") && i + 1 < arguments.size())
+            files << arguments[++i];
+        else if (arguments[i].toInt() > 0)
+            counts << arguments[i].toInt();
+    }
+    if (counts.isEmpty() && files.isEmpty())
+        counts = {100000, 1000000};
+    std::printf("%-10s %-16s %9s %10s %9s %9s %9s\n", "drawing", "reader", "read ms", "records", "held MB",
+                "peak MB", "write ms");
+    QTemporaryDir dir;
+    for (const int count : counts)
+        compare(app.applicationFilePath(), writeBenchDrawing(dir.path(), count), QString::number(count));
+    for (const QString &file : files)
+        compare(app.applicationFilePath(), file, QFileInfo(file).fileName());
+    std::printf("(records: entities for the old reader and ezdxf, all records for the document; %d threads)\n",
+                QThread::idealThreadCount());
+    return 0;
+}
