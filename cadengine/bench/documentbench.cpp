@@ -45,7 +45,10 @@ int measure(const QString &reader, const QString &path) {
     const double readMs = timer.nsecsElapsed() / 1e6;
     const long held = (memoryKb("VmRSS:") - before) / 1024, peak = memoryKb("VmHWM:") / 1024;
     timer.restart();
-    const DxfWriteResult written = DxfDocumentWriter::write(document, (path + ".out.dxf").toStdString(), "");
+    // Written again in its own version; "--r12" writes R12 beside it, which ezdxf can read too.
+    const DxfWriteResult written = DxfDocumentWriter::write(
+        document, (path + (reader == QLatin1String("--r12") ? ".r12.dxf" : ".out.dxf")).toStdString(),
+        reader == QLatin1String("--r12") ? "R12" : "");
     std::printf("%.0f %zu %ld %ld %.0f\n", readMs, document.recordCount(), held, peak,
                 written.ok ? timer.nsecsElapsed() / 1e6 : -1.0);
     return 0;
@@ -55,12 +58,17 @@ QString run(const QString &program, const QStringList &arguments) {
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(-1);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    if (out.isEmpty())
+        std::fprintf(stderr, "%s\n", process.readAllStandardError().right(600).constData());
+    return out;
 }
 
+// The recovering reader: the bench drawing says 2000 but writes its entities the R12 way.
 const char *ezdxfScript = "import ezdxf, resource, sys, time\n"
+                          "from ezdxf import recover\n"
                           "t = time.perf_counter()\n"
-                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                          "doc, auditor = recover.readfile(sys.argv[1])\n"
                           "ms = (time.perf_counter() - t) * 1000\n"
                           "peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss // 1024\n"
                           "print(f'{ms:.0f} {len(doc.modelspace())} - {peak}')\n";
@@ -70,7 +78,7 @@ void compare(const QString &self, const QString &path, const QString &label) {
     const QStringList fresh = run(self, {"--new", path}).split(' ');
     const QStringList ezdxf = run("/usr/bin/python3", {"-c", ezdxfScript, path}).split(' ');
     auto line = [&](const char *reader, const QStringList &figures) {
-        std::printf("%-10s %-16s %9s %10s %9s %9s %9s\n", qPrintable(label), reader, qPrintable(figures.value(0)),
+        std::printf("%-12s %-16s %9s %10s %9s %9s %9s\n", qPrintable(label), reader, qPrintable(figures.value(0)),
                     qPrintable(figures.value(1)), qPrintable(figures.value(2)), qPrintable(figures.value(3)),
                     qPrintable(figures.value(4, "-")));
     };
@@ -84,7 +92,7 @@ void compare(const QString &self, const QString &path, const QString &label) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() == 2 && (arguments[0] == "--old" || arguments[0] == "--new"))
+    if (arguments.size() == 2 && (arguments[0] == "--old" || arguments[0] == "--new" || arguments[0] == "--r12"))
         return measure(arguments[0], arguments[1]);
     QStringList files;
     QList<int> counts;
@@ -96,11 +104,17 @@ int main(int argc, char **argv) {
     }
     if (counts.isEmpty() && files.isEmpty())
         counts = {100000, 1000000};
-    std::printf("%-10s %-16s %9s %10s %9s %9s %9s\n", "drawing", "reader", "read ms", "records", "held MB",
+    std::printf("%-12s %-16s %9s %10s %9s %9s %9s\n", "drawing", "reader", "read ms", "records", "held MB",
                 "peak MB", "write ms");
     QTemporaryDir dir;
-    for (const int count : counts)
-        compare(app.applicationFilePath(), writeBenchDrawing(dir.path(), count), QString::number(count));
+    for (const int count : counts) {
+        const QString path = writeBenchDrawing(dir.path(), count);
+        compare(app.applicationFilePath(), path, QString::number(count));
+        // The bench drawing writes its entities the R12 way under a 2000 header, which ezdxf refuses;
+        // the same drawing written as R12 is read by all three.
+        run(app.applicationFilePath(), {"--r12", path});
+        compare(app.applicationFilePath(), path + ".r12.dxf", QString::number(count) + " R12");
+    }
     for (const QString &file : files)
         compare(app.applicationFilePath(), file, QFileInfo(file).fileName());
     std::printf("(records: entities for the old reader and ezdxf, all records for the document; %d threads)\n",

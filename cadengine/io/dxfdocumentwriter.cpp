@@ -103,19 +103,49 @@ std::vector<DxfGroup> DxfDocumentWriter::header(const std::vector<DxfGroup> &gro
     return result;
 }
 
-void DxfDocumentWriter::appendGroups(const std::vector<DxfGroup> &groups, TextCodec &codec, std::string &out) {
-    char code[16];
-    for (const DxfGroup &group : groups) {
-        const int length = std::snprintf(code, sizeof code, "%3d\n", group.code);
-        out.append(code, static_cast<size_t>(length));
-        const size_t start = out.size();
-        codec.encode(group.value, out);
-        // A line end inside a value (from a binary file) would end the line early.
-        for (size_t i = start; i < out.size(); ++i)
-            if (out[i] == '\n' || out[i] == '\r')
-                out[i] = ' ';
-        out.push_back('\n');
+void DxfDocumentWriter::appendRecord(const CadDocument &document, size_t index, TextCodec &codec,
+                                     std::string &out) {
+    TagCursor cursor = document.cursor(index);
+    DxfGroupView group;
+    while (cursor.next(group))
+        appendGroup(group.code, group.value, codec, out);
+}
+
+void DxfDocumentWriter::writeChanged(const CadDocument &document, size_t index, uint64_t fresh, bool isHeader,
+                                     uint64_t handseed, const std::string &version, bool convert,
+                                     R12Converter &converter, TextCodec &codec, std::string &out) {
+    std::vector<DxfGroup> groups = document.groups(index);
+    if (fresh && !hasHandle(groups))
+        groups.insert(groups.begin() + 1, {groups.front().value == "DIMSTYLE" ? 105 : 5, hex(fresh)});
+    if (isHeader)
+        groups = header(groups, version, handseed);
+    if (!convert) {
+        appendGroups(groups, codec, out);
+        return;
     }
+    std::vector<std::vector<DxfGroup>> converted;
+    converter.convert(groups, converted);
+    for (const auto &record : converted)
+        appendGroups(record, codec, out);
+}
+
+void DxfDocumentWriter::appendGroup(int code, std::string_view value, TextCodec &codec, std::string &out) {
+    // Right-aligned in three columns, as AutoCAD writes them.
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%3d\n", code);
+    out.append(digits, static_cast<size_t>(length));
+    const size_t start = out.size();
+    codec.encode(value, out);
+    // A line end inside a value (from a binary file) would end the line early.
+    for (size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\n' || out[i] == '\r')
+            out[i] = ' ';
+    out.push_back('\n');
+}
+
+void DxfDocumentWriter::appendGroups(const std::vector<DxfGroup> &groups, TextCodec &codec, std::string &out) {
+    for (const DxfGroup &group : groups)
+        appendGroup(group.code, group.value, codec, out);
 }
 
 DxfWriteResult DxfDocumentWriter::run(const CadDocument &document, const std::string &requested, const Sink &sink) {
@@ -152,22 +182,14 @@ DxfWriteResult DxfDocumentWriter::run(const CadDocument &document, const std::st
         const RecordSpan *headerSpan = document.structure().section("HEADER");
 
         std::string buffer;
-        std::vector<std::vector<DxfGroup>> converted;
         for (size_t i = 0; i < document.recordCount(); ++i) {
             if (document.removed(i))
                 continue;
-            std::vector<DxfGroup> groups = document.groups(i);
-            if (fresh[i] && !hasHandle(groups))
-                groups.insert(groups.begin() + 1, {groups.front().value == "DIMSTYLE" ? 105 : 5, hex(fresh[i])});
-            if (headerSpan && i == headerSpan->begin)
-                groups = header(groups, version, handseed);
-            if (convert) {
-                converted.clear();
-                converter.convert(groups, converted);
-                for (const auto &record : converted)
-                    appendGroups(record, codec, buffer);
+            const bool header = headerSpan && i == headerSpan->begin;
+            if (!convert && !fresh[i] && !header) {
+                appendRecord(document, i, codec, buffer);
             } else {
-                appendGroups(groups, codec, buffer);
+                writeChanged(document, i, fresh[i], header, handseed, version, convert, converter, codec, buffer);
             }
             if (buffer.size() >= flushSize) {
                 if (!sink(buffer))

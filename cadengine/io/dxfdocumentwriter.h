@@ -12,6 +12,7 @@
 namespace cadengine {
 
 class CadDocument;
+class R12Converter;
 class TextCodec;
 
 // Writes a CadDocument as ASCII DXF of a chosen version. Records read from
@@ -31,6 +32,11 @@ private:
     static std::vector<DxfGroup> header(const std::vector<DxfGroup> &groups, const std::string &version,
                                         uint64_t handseed);
     static void appendGroups(const std::vector<DxfGroup> &groups, TextCodec &codec, std::string &out);
+    static void appendGroup(int code, std::string_view value, TextCodec &codec, std::string &out);
+    static void appendRecord(const CadDocument &document, size_t index, TextCodec &codec, std::string &out);
+    static void writeChanged(const CadDocument &document, size_t index, uint64_t fresh, bool isHeader,
+                             uint64_t handseed, const std::string &version, bool convert, R12Converter &converter,
+                             TextCodec &codec, std::string &out);
 };
 
 } // namespace cadengine
