@@ -84,7 +84,7 @@ std::vector<DxfGroup> DxfDocumentWriter::header(const std::vector<DxfGroup> &gro
         else if (variable == "$ACADVER" && group.code == 1) {
             result.push_back({1, version});
             continue;
-        } else if (variable == "$HANDSEED" && group.code == 5) {
+        } else if (variable == "$HANDSEED" && group.code == 5 && handseed) {
             sawHandseed = true;
             result.push_back({5, hex(handseed)});
             continue;
@@ -92,7 +92,7 @@ std::vector<DxfGroup> DxfDocumentWriter::header(const std::vector<DxfGroup> &gro
         sawHandling = sawHandling || (group.code == 9 && group.value == "$HANDLING");
         result.push_back(group);
     }
-    if (!sawHandseed) {
+    if (!sawHandseed && handseed) {
         result.push_back({9, "$HANDSEED"});
         result.push_back({5, hex(handseed)});
     }
@@ -150,7 +150,8 @@ void DxfDocumentWriter::appendGroups(const std::vector<DxfGroup> &groups, TextCo
 
 DxfWriteResult DxfDocumentWriter::run(const CadDocument &document, const std::string &requested, const Sink &sink) {
     DxfWriteResult result;
-    const std::string version = requested.empty() ? DxfVersion::code(document.version()) : DxfVersion::code(requested);
+    const std::string version =
+        requested.empty() ? DxfVersion::nearest(document.version()) : DxfVersion::code(requested);
     if (version.empty()) {
         result.error = "DXF version \"" + (requested.empty() ? document.version() : requested) +
                        "\" cannot be written; choose R12, 2000, 2004, 2007, 2010, 2013 or 2018";
@@ -169,15 +170,19 @@ DxfWriteResult DxfDocumentWriter::run(const CadDocument &document, const std::st
         uint64_t next = std::max(document.largestHandle() + 1,
                                  CadDocument::parseHandle(document.headerValue("$HANDSEED")));
         std::vector<uint64_t> fresh(document.recordCount(), 0);
+        bool edited = false;
         for (size_t i = 0; i < document.recordCount(); ++i) {
             const auto &record = document.record(i);
+            edited = edited || record.flags != 0;
             if ((record.flags & DocumentRecord::Added) && !record.handle && !document.removed(i) &&
                 document.typeName(i) != "SECTION" && document.typeName(i) != "ENDSEC" &&
                 document.typeName(i) != "EOF")
                 fresh[i] = next++;
         }
         R12Converter converter(next);
-        const uint64_t handseed = next + (convert ? R12Converter::handlesNeeded(document) : 0);
+        // An unedited drawing keeps its header as read (a missing seed included); new handles move the seed.
+        const uint64_t needed = convert ? R12Converter::handlesNeeded(document) : 0;
+        const uint64_t handseed = edited || needed ? next + needed : 0;
         TextCodec codec(DxfDocumentReader::codePageOf(version, document.headerValue("$DWGCODEPAGE")));
         const RecordSpan *headerSpan = document.structure().section("HEADER");
 

@@ -5,7 +5,9 @@
 #include "caddocument.h"
 #include "dwg/dwgconverter.h"
 #include "dxfdocumentreader.h"
+#include "documentfixtures.h"
 #include "dxfdocumentwriter.h"
+#include "dxfversion.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,17 +15,9 @@
 #include <gtest/gtest.h>
 
 using namespace cadengine;
+using cadengine::test::difference;
 
 namespace {
-
-std::string difference(const CadDocument &a, const CadDocument &b) {
-    if (a.recordCount() != b.recordCount())
-        return "record counts " + std::to_string(a.recordCount()) + " and " + std::to_string(b.recordCount());
-    for (size_t i = 0; i < a.recordCount(); ++i)
-        if (a.groups(i) != b.groups(i))
-            return "record " + std::to_string(i) + " (" + std::string(a.typeName(i)) + ")";
-    return {};
-}
 
 // What ezdxf finds in a file, without its audit messages (which name handles that differ).
 std::string ezdxfSummary(const std::string &path) {
@@ -35,6 +29,10 @@ std::string ezdxfSummary(const std::string &path) {
         text += buffer;
     if (pipe)
         pclose(pipe);
+    // The version may differ on purpose (see below); everything else must not.
+    const size_t at = text.find("\"version\": \"");
+    if (at != std::string::npos)
+        text.erase(at, text.find('"', at + 12) + 1 - at);
     return text;
 }
 
@@ -65,9 +63,15 @@ TEST(DocumentDwg, EverySampleDwgRoundTripsThroughTheDocument) {
         ASSERT_TRUE(result.ok) << name.toStdString() << ": " << result.error;
         CadDocument again;
         ASSERT_TRUE(DxfDocumentReader::readFile(written, again).ok);
+        // A version we do not write (R13, R14, before R12) is saved as the nearest one we do.
+        if (DxfVersion::code(document.version()).empty()) {
+            EXPECT_EQ(again.version(), DxfVersion::nearest(document.version()));
+            document.replace(0, again.groups(0));
+        }
         EXPECT_EQ(difference(document, again), "") << name.toStdString();
-        if (ezdxf)
+        if (ezdxf) {
             EXPECT_EQ(ezdxfSummary(written), ezdxfSummary(dxf.toStdString())) << name.toStdString();
+        }
     }
     qunsetenv("CADENGINE_DWG_SCRIPT");
     EXPECT_GT(converted, 0);
