@@ -32,7 +32,7 @@ int measure(const QString &reader, const QString &path) {
     if (reader == QLatin1String("--old")) {
         Drawing drawing;
         QString error;
-        if (!DxfReader::read(path, drawing, error))
+        if (!DxfReader::readWithDxflib(path, drawing, error))
             return std::printf("error %s\n", qPrintable(error)), 1;
         std::printf("%.0f %d %ld %ld\n", timer.nsecsElapsed() / 1e6, drawing.entityCount(),
                     (memoryKb("VmRSS:") - before) / 1024, memoryKb("VmHWM:") / 1024);

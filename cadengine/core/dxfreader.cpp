@@ -1,9 +1,13 @@
 #include "core/dxfreader.h"
 
+#include "core/documentadapter.h"
 #include "core/dxfadapter.h"
 #include "core/dxfscanner.h"
 
 #include <dl_dxf.h>
+
+#include "caddocument.h"
+#include "dxfdocumentreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -167,6 +171,39 @@ bool DxfReader::accepts(const QString &path, QString &error) {
 }
 
 bool DxfReader::read(const QString &path, Drawing &drawing, QString &error) {
+    if (!accepts(path, error))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray start = file.read(32);
+    file.close();
+    drawing = Drawing();
+    error = start.startsWith("AutoCAD Binary DXF") ? QString() : contentError(start);
+    auto document = std::make_shared<CadDocument>();
+    DxfReadResult result;
+    if (error.isEmpty()) {
+        result = DxfDocumentReader::readFile(QFile::encodeName(path).toStdString(), *document);
+        error = QString::fromStdString(result.error);
+    }
+    if (!result.ok) {
+        error = path + QStringLiteral(": ") + error;
+        return false;
+    }
+    DocumentAdapter adapter(*document, drawing);
+    adapter.run();
+    for (const std::string &warning : result.warnings)
+        drawing.notes << QString::fromStdString(warning);
+    if (adapter.skipped() > 0)
+        drawing.notes << QStringLiteral("%1 entities of kinds this viewer does not draw were left out")
+                             .arg(adapter.skipped());
+    drawing.source = std::move(document);
+    return true;
+}
+
+bool DxfReader::readWithDxflib(const QString &path, Drawing &drawing, QString &error) {
     if (!accepts(path, error))
         return false;
     QFile file(path);

@@ -9,12 +9,14 @@ namespace cadengine {
 class DxfAdapter;
 class DxfScanner;
 
-// Reads an ASCII DXF file with dxflib into a Drawing, and refuses what it
-// cannot read with a message meant for the user. Large ENTITIES sections are
-// read in parts on all cores at once.
+// Reads a DXF file (ASCII or binary) into a Drawing through the lossless
+// CadDocument, which the drawing keeps as its source, and refuses what it
+// cannot read with a message meant for the user.
 class DxfReader {
 public:
     static bool read(const QString &path, Drawing &drawing, QString &error);
+    // The former reader on dxflib, kept for the benchmark's comparison until dxflib goes.
+    static bool readWithDxflib(const QString &path, Drawing &drawing, QString &error);
 
     // The checks before reading: exists, is a file, is a DXF.
     static bool accepts(const QString &path, QString &error);

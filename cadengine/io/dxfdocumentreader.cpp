@@ -211,8 +211,10 @@ DxfReadResult DxfDocumentReader::finish(std::vector<TokenizedPart> &parts, CadDo
     for (TokenizedPart &part : parts) {
         if (!part.ok) {
             result.line = binary ? part.errorLine : lineBase + part.errorLine;
-            result.error = (binary ? "damaged binary DXF at byte " : "damaged DXF at line ") +
-                           std::to_string(result.line) + ": " + part.error;
+            // Damage before the first record means the file is no DXF at all.
+            const bool nothingRead = records == 0 && part.records.empty();
+            result.error = std::string(nothingRead ? "not a DXF drawing" : "damaged DXF") +
+                           (binary ? " at byte " : " at line ") + std::to_string(result.line) + ": " + part.error;
             document = CadDocument();
             return result;
         }
@@ -220,9 +222,13 @@ DxfReadResult DxfDocumentReader::finish(std::vector<TokenizedPart> &parts, CadDo
         records += part.records.size();
     }
     if (records == 0 || parts.front().records.empty()) {
-        result.error = "not a DXF file: it holds no drawing data";
+        result.error = "not a DXF drawing: it holds no drawing data";
         return result;
     }
+    const TokenizedPart &last = parts.back();
+    if (!last.endedOnCode)
+        result.warnings.push_back("line " + std::to_string(lineBase) + ": " + last.error +
+                                  "; the group was left out");
     document.reserveRecords(records);
     for (TokenizedPart &part : parts) {
         const uint32_t shift = document.arena().absorb(std::move(part.arena));
@@ -234,12 +240,12 @@ DxfReadResult DxfDocumentReader::finish(std::vector<TokenizedPart> &parts, CadDo
     }
     document.reindex();
     if (!parts.back().sawEof)
-        result.warnings.push_back("the file ends at line " + std::to_string(lineBase) +
-                                  " without its EOF marker; everything before it was read");
+        result.warnings.push_back("the file ends before its end marker (line " + std::to_string(lineBase) +
+                                  "); showing what could be read");
     if (!document.structure().section("ENTITIES") && !document.structure().section("HEADER") &&
         !document.structure().section("TABLES") && !document.structure().section("BLOCKS")) {
         document = CadDocument();
-        result.error = "not a DXF file: it has no HEADER, TABLES, BLOCKS or ENTITIES section";
+        result.error = "not a DXF drawing: it has no HEADER, TABLES, BLOCKS or ENTITIES section";
         return result;
     }
     result.ok = true;

@@ -25,6 +25,13 @@ std::string shown(std::string_view line) {
     return text;
 }
 
+bool binary(std::string_view line) {
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) < 32 && c != '\t')
+            return true;
+    return false;
+}
+
 } // namespace
 
 char DxfTextTokenizer::detectLineEnd(std::string_view text) {
@@ -78,15 +85,16 @@ void DxfTextTokenizer::run(size_t begin, size_t end, TokenizedPart &part) {
                 break;
             part.ok = false;
             part.errorLine = part.lines;
-            part.error = "a group code was expected, found \"" + shown(codeLine) + "\"";
+            part.error = binary(codeLine) ? "binary data where a group code belongs"
+                                          : "this line should hold a group code but holds \"" + shown(codeLine) + "\"";
             return;
         }
         if (!nextLine(pos, end, value)) {
+            // At the end of the file this is a cut-off file; the reader decides what to make of it.
             part.endedOnCode = false;
-            part.ok = false;
             part.errorLine = part.lines;
             part.error = "the file ends after group code " + std::to_string(code) + " without its value";
-            return;
+            break;
         }
         ++part.lines;
         if (TextCodec::needsDecoding(value)) {

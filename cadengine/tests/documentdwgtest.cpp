@@ -66,7 +66,8 @@ TEST(DocumentDwg, EverySampleDwgRoundTripsThroughTheDocument) {
         // A version we do not write (R13, R14, before R12) is saved as the nearest one we do.
         if (DxfVersion::code(document.version()).empty()) {
             EXPECT_EQ(again.version(), DxfVersion::nearest(document.version()));
-            document.replace(0, again.groups(0));
+            const size_t header = document.structure().section("HEADER")->begin;
+            document.replace(header, again.groups(header));
         }
         EXPECT_EQ(difference(document, again), "") << name.toStdString();
         if (ezdxf) {

@@ -83,12 +83,12 @@ TEST(DxfDocumentReader, DamageIsReportedWithTheLineWhereReadingStopped) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "ten", "1"}), 7, "group code was expected"},
-        {lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10"}), 7, "without its value"},
-        {lines({"0", "SECTION", "2", "ENTITIES", "99999999", "x"}), 5, "group code was expected"},
-        {"just some words\nof a letter\n", 1, "group code was expected"},
-        {"", 0, "not a DXF file"},
-        {lines({"0", "EOF"}), 0, "not a DXF file"},
+        {lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "ten", "1"}), 7, "holds \"ten\""},
+        {lines({"0", "SECTION", "2", "ENTITIES", "99999999", "x"}), 5, "should hold a group code"},
+        {"0\nSECTION\n2\nENTITIES\n\x01\x02\n", 5, "binary data where a group code belongs"},
+        {"just some words\nof a letter\n", 1, "not a DXF drawing"},
+        {"", 0, "not a DXF drawing"},
+        {lines({"0", "EOF"}), 0, "not a DXF drawing"},
         {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0\0SECT", 6), 22, "binary data ends"},
     };
     for (const Case &c : cases) {
@@ -101,13 +101,16 @@ TEST(DxfDocumentReader, DamageIsReportedWithTheLineWhereReadingStopped) {
     }
 }
 
-TEST(DxfDocumentReader, AMissingEndMarkerIsReadAndTold) {
-    DxfReadResult result;
-    const CadDocument document = readText(lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0"}), &result);
-    ASSERT_TRUE(result.ok) << result.error;
-    ASSERT_EQ(result.warnings.size(), 1u);
-    EXPECT_NE(result.warnings[0].find("without its EOF"), std::string::npos);
-    EXPECT_EQ(document.typeName(1), "LINE");
+TEST(DxfDocumentReader, ACutOffFileIsReadAsFarAsItGoesAndTold) {
+    const std::vector<std::string> start = {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0"};
+    for (const std::string &text : {lines(start), lines(start) + " 10"}) {
+        DxfReadResult result;
+        const CadDocument document = readText(text, &result);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_NE(result.warnings.back().find("ends before its end marker"), std::string::npos);
+        EXPECT_EQ(document.typeName(1), "LINE");
+        EXPECT_EQ(document.groups(1).size(), 2u) << "a group without its value is left out";
+    }
 }
 
 TEST(DxfDocumentReader, AnnouncedCountsAreNotTrusted) {
