@@ -240,6 +240,7 @@ Entity DocumentAdapter::begin(EntityKind kind) const {
 
 void DocumentAdapter::commit(Entity &entity) {
     entity.layer = layerIndex(find(8) ? find(8)->value : std::string_view());
+    m_drawing.sourceRecords.push_back(entity.record);
     int block = m_block;
     if (block < 0)
         block = integer(67) == 1 ? m_drawing.paperSpace() : m_drawing.modelSpace();
@@ -390,6 +391,10 @@ void DocumentAdapter::addSpline() {
         else if (group.code == 1001)
             break;
     }
+    // One weight per control point, 1 where the file gives none.
+    while (entity.weights.size() < entity.points.size())
+        entity.weights << 1.0;
+    entity.weights.resize(entity.points.size());
     if (entity.points.isEmpty()) {
         entity.points = fit;
         entity.knots.clear();

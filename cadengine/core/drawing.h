@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 namespace cadengine {
 
@@ -26,6 +27,8 @@ public:
     QStringList notes;
     // The file as read, every record of it, for saving without loss; entities name their record.
     std::shared_ptr<CadDocument> source;
+    // The records of source that entities were read from; one missing among the entities was deleted.
+    std::vector<quint32> sourceRecords;
 
     const QVector<Layer> &layers() const { return m_layers; }
     Layer &layer(int index) { return m_layers[index]; }

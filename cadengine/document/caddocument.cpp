@@ -109,6 +109,11 @@ void CadDocument::remove(size_t index) {
     m_handlesValid = false;
 }
 
+void CadDocument::restore(size_t index) {
+    m_records[index].flags &= uint16_t(~DocumentRecord::Removed);
+    m_handlesValid = false;
+}
+
 void CadDocument::reindex() {
     DocumentStructure structure;
     RecordSpan *section = nullptr, *table = nullptr, *block = nullptr;

@@ -47,6 +47,8 @@ public:
     // A new record before `index` (recordCount() appends); marked added.
     size_t insert(size_t index, const std::vector<DxfGroup> &groups);
     void remove(size_t index);
+    // Takes back a remove().
+    void restore(size_t index);
 
     // The structure (sections, tables, blocks); rebuilt after edits.
     const DocumentStructure &structure() const { return m_structure; }

@@ -2,7 +2,7 @@
 
 #include "core/drawing.h"
 #include "edit/deletecommand.h"
-#include "tools/dxfwriter.h"
+#include "tools/documentsaver.h"
 #include "tools/outputfile.h"
 
 #include <QFileInfo>
@@ -126,12 +126,14 @@ bool DrawingEditor::save(QString &error) {
 }
 
 // Written beside the target and moved over it when complete, so a failed save leaves the old file.
-bool DrawingEditor::saveAs(const QString &path, QString &error) {
+bool DrawingEditor::saveAs(const QString &path, QString &error, const QString &version) {
     OutputFile out(path);
     if (!out.open(error))
         return false;
     out.device().close();
-    if (!DxfWriter::write(m_drawing, out.tempPath(), error) || !out.commit(true, error))
+    m_conversions.clear();
+    if (!DocumentSaver::save(m_drawing, out.tempPath(), version, error, &m_conversions) ||
+        !out.commit(true, error))
         return false;
     const QString file = QFileInfo(path).absoluteFilePath();
     m_untitled = false;

@@ -215,6 +215,9 @@ DxfReadResult DxfDocumentReader::finish(std::vector<TokenizedPart> &parts, CadDo
             const bool nothingRead = records == 0 && part.records.empty();
             result.error = std::string(nothingRead ? "not a DXF drawing" : "damaged DXF") +
                            (binary ? " at byte " : " at line ") + std::to_string(result.line) + ": " + part.error;
+            // Text that is not DXF from its first line on needs no more words.
+            if (nothingRead && result.line <= 1)
+                result.error = "not a DXF drawing";
             document = CadDocument();
             return result;
         }
@@ -226,9 +229,6 @@ DxfReadResult DxfDocumentReader::finish(std::vector<TokenizedPart> &parts, CadDo
         return result;
     }
     const TokenizedPart &last = parts.back();
-    if (!last.endedOnCode)
-        result.warnings.push_back("line " + std::to_string(lineBase) + ": " + last.error +
-                                  "; the group was left out");
     document.reserveRecords(records);
     for (TokenizedPart &part : parts) {
         const uint32_t shift = document.arena().absorb(std::move(part.arena));
@@ -242,6 +242,9 @@ DxfReadResult DxfDocumentReader::finish(std::vector<TokenizedPart> &parts, CadDo
     if (!parts.back().sawEof)
         result.warnings.push_back("the file ends before its end marker (line " + std::to_string(lineBase) +
                                   "); showing what could be read");
+    if (!last.endedOnCode)
+        result.warnings.push_back("line " + std::to_string(lineBase) + ": " + last.error +
+                                  "; the group was left out");
     if (!document.structure().section("ENTITIES") && !document.structure().section("HEADER") &&
         !document.structure().section("TABLES") && !document.structure().section("BLOCKS")) {
         document = CadDocument();

@@ -1,7 +1,7 @@
 #include "tools/drawingexporter.h"
 
 #include "tools/drawingpainter.h"
-#include "tools/dxfwriter.h"
+#include "tools/documentsaver.h"
 #include "tools/outputfile.h"
 
 #include <QImage>
@@ -61,7 +61,7 @@ bool DrawingExporter::write(const QVector<const Drawing *> &drawings, const Expo
         return writeSvg(first, options, out.device(), error);
     case ExportFormat::Dxf:
         out.device().close();
-        return DxfWriter::write(first, out.tempPath(), error);
+        return DocumentSaver::save(first, out.tempPath(), QString(), error);
     default:
         return writeImage(first, options, out.device(), error);
     }

@@ -1,6 +1,7 @@
 #include "ui/drawingview.h"
 
 #include "edit/drawingeditor.h"
+#include "tools/documentsaver.h"
 #include "tools/prompt.h"
 #include "ui/drawingviewcanvas.h"
 #include "ui/layerpanel.h"
@@ -214,17 +215,22 @@ bool DrawingView::saveAs() {
     const QFileInfo current(m_file);
     const QString suggested =
         current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".dxf"));
-    QString path = Prompt::saveFile(this, tr("Save drawing as"), suggested, tr("DXF drawings (*.dxf)"));
+    const QStringList filters = DocumentSaver::versionFilters();
+    QString chosen = filters.first();
+    QString path = Prompt::saveFile(this, tr("Save drawing as"), suggested, filters.join(QStringLiteral(";;")),
+                                    &chosen);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".dxf");
     QString error;
-    if (!m_editor->saveAs(path, error)) {
+    if (!m_editor->saveAs(path, error, DocumentSaver::versionOf(chosen))) {
         emit notice(error);
         return false;
     }
     emit notice(tr("Saved %1").arg(m_file));
+    for (const QString &change : m_editor->conversions())
+        emit notice(tr("Converted for this version: %1").arg(change));
     return true;
 }
 
