@@ -107,7 +107,8 @@ TEST(DxfDocumentReader, ACutOffFileIsReadAsFarAsItGoesAndTold) {
         DxfReadResult result;
         const CadDocument document = readText(text, &result);
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_NE(result.warnings.back().find("ends before its end marker"), std::string::npos);
+        ASSERT_FALSE(result.warnings.empty());
+        EXPECT_NE(result.warnings.front().find("ends before its end marker"), std::string::npos);
         EXPECT_EQ(document.typeName(1), "LINE");
         EXPECT_EQ(document.groups(1).size(), 2u) << "a group without its value is left out";
     }
