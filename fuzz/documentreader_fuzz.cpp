@@ -15,8 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using namespace cadengine;
     CadDocument document;
-    const DxfReadResult read =
-        DxfDocumentReader::readBytes(std::string_view(reinterpret_cast<const char *>(data), size), document, 1);
+    const DxfReadResult read = DxfDocumentReader::readBytes(
+        std::string_view(reinterpret_cast<const char *>(data), size), document, 1);
     if (!read.ok) {
         if (read.error.empty())
             std::abort();

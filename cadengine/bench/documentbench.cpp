@@ -78,9 +78,9 @@ void compare(const QString &self, const QString &path, const QString &label) {
     const QStringList fresh = run(self, {"--new", path}).split(' ');
     const QStringList ezdxf = run("/usr/bin/python3", {"-c", ezdxfScript, path}).split(' ');
     auto line = [&](const char *reader, const QStringList &figures) {
-        std::printf("%-12s %-16s %9s %10s %9s %9s %9s\n", qPrintable(label), reader, qPrintable(figures.value(0)),
-                    qPrintable(figures.value(1)), qPrintable(figures.value(2)), qPrintable(figures.value(3)),
-                    qPrintable(figures.value(4, "-")));
+        std::printf("%-12s %-16s %9s %10s %9s %9s %9s\n", qPrintable(label), reader,
+                    qPrintable(figures.value(0)), qPrintable(figures.value(1)), qPrintable(figures.value(2)),
+                    qPrintable(figures.value(3)), qPrintable(figures.value(4, "-")));
     };
     line("old (dxflib)", old);
     line("document", fresh);
@@ -92,7 +92,8 @@ void compare(const QString &self, const QString &path, const QString &label) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() == 2 && (arguments[0] == "--old" || arguments[0] == "--new" || arguments[0] == "--r12"))
+    if (arguments.size() == 2 &&
+        (arguments[0] == "--old" || arguments[0] == "--new" || arguments[0] == "--r12"))
         return measure(arguments[0], arguments[1]);
     QStringList files;
     QList<int> counts;
@@ -117,7 +118,8 @@ int main(int argc, char **argv) {
     }
     for (const QString &file : files)
         compare(app.applicationFilePath(), file, QFileInfo(file).fileName());
-    std::printf("(records: entities for the old reader and ezdxf, all records for the document; %d threads)\n",
-                QThread::idealThreadCount());
+    std::printf(
+        "(records: entities for the old reader and ezdxf, all records for the document; %d threads)\n",
+        QThread::idealThreadCount());
     return 0;
 }

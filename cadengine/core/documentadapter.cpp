@@ -143,7 +143,8 @@ void DocumentAdapter::readHeader(size_t index) {
             m_drawing.header.codePage = latin(trimmed(group.value));
         } else if (variable == "$INSUNITS" && group.code == 70) {
             m_drawing.header.units = int(toNumber(group.value, 0));
-        } else if ((variable == "$EXTMIN" || variable == "$EXTMAX") && (group.code == 10 || group.code == 20)) {
+        } else if ((variable == "$EXTMIN" || variable == "$EXTMAX") &&
+                   (group.code == 10 || group.code == 20)) {
             const double value = toNumber(group.value, 1e20);
             // An empty drawing says 1e20 / -1e20; such values mean "no extents".
             if (!std::isfinite(value) || std::abs(value) >= 1e15)
@@ -206,10 +207,12 @@ void DocumentAdapter::assignLayouts() {
         if (block >= 0)
             layouts << Layout{layout.second.first, block, layouts.size()};
     }
-    // Without layout objects (R12 and some writers) the paper-space blocks that hold something are the layouts.
+    // Without layout objects (R12 and some writers) the paper-space blocks that hold something are the
+    // layouts.
     for (int i = 0; m_layouts.isEmpty() && i < m_drawing.blocks().size(); ++i) {
         const Block &block = m_drawing.blocks()[i];
-        if (block.name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive) && !block.entities.isEmpty())
+        if (block.name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive) &&
+            !block.entities.isEmpty())
             layouts << Layout{QStringLiteral("Layout%1").arg(layouts.size()), i, layouts.size()};
     }
     m_drawing.setLayouts(layouts);
@@ -494,8 +497,9 @@ void DocumentAdapter::addViewport() {
         return;
     Entity viewport = begin(EntityKind::Viewport);
     viewport.color = find(62) ? qBound(0, integer(62), 256) : ColorByLayer;
-    viewport.points << point(10) << QPointF(finite(number(12)) + finite(number(17)),
-                                            finite(number(22)) + finite(number(27)));
+    viewport.points << point(10)
+                    << QPointF(finite(number(12)) + finite(number(17)),
+                               finite(number(22)) + finite(number(27)));
     viewport.scale = QPointF(finite(number(40)), finite(number(41)));
     viewport.height = finite(number(45));
     viewport.layer = layerIndex(find(8) ? find(8)->value : std::string_view());
@@ -512,7 +516,9 @@ void DocumentAdapter::addHatch() {
     size_t i = 1;
     while (i < m_groups.size() && m_groups[i].code != 91)
         ++i;
-    const auto value = [&](size_t at) { return at < m_groups.size() ? finite(toNumber(m_groups[at].value, 0)) : 0.0; };
+    const auto value = [&](size_t at) {
+        return at < m_groups.size() ? finite(toNumber(m_groups[at].value, 0)) : 0.0;
+    };
     const auto code = [&](size_t at) { return at < m_groups.size() ? m_groups[at].code : -1; };
     const int loops = i < m_groups.size() ? int(value(i)) : 0;
     ++i;
@@ -585,7 +591,8 @@ void DocumentAdapter::addHatch() {
                     if (!ccw)
                         std::reverse(points.begin(), points.end());
                 } else if (type == 4) {
-                    points = Tessellator::spline(controls, knots, weights, int(v.count(94) ? v[94] : 3), false);
+                    points =
+                        Tessellator::spline(controls, knots, weights, int(v.count(94) ? v[94] : 3), false);
                 }
                 append(points);
             }

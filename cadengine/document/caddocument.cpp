@@ -83,8 +83,8 @@ DocumentRecord CadDocument::encode(const std::vector<DxfGroup> &groups, uint16_t
     DocumentRecord record;
     record.place = m_arena.store(bytes);
     record.size = static_cast<uint32_t>(bytes.size());
-    const uint32_t type = groups.empty() || groups.front().code != 0 ? NamePool::none
-                                                                      : NamePool::find(groups.front().value);
+    const uint32_t type =
+        groups.empty() || groups.front().code != 0 ? NamePool::none : NamePool::find(groups.front().value);
     record.type = type == NamePool::none ? DocumentRecord::unknownType : static_cast<uint16_t>(type);
     record.flags = flags;
     record.handle = handleOf(groups);
@@ -99,7 +99,8 @@ void CadDocument::replace(size_t index, const std::vector<DxfGroup> &groups) {
 
 size_t CadDocument::insert(size_t index, const std::vector<DxfGroup> &groups) {
     index = std::min(index, m_records.size());
-    m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(index), encode(groups, DocumentRecord::Added));
+    m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(index),
+                     encode(groups, DocumentRecord::Added));
     m_handlesValid = false;
     return index;
 }

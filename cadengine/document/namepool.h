@@ -18,7 +18,9 @@ public:
     static std::string_view name(uint32_t id);
     static uint32_t size();
     // Whether values of this group code are worth looking up.
-    static bool pooledCode(int code) { return code == 0 || code == 100 || code == 1001 || code == 102 || code == 8; }
+    static bool pooledCode(int code) {
+        return code == 0 || code == 100 || code == 1001 || code == 102 || code == 8;
+    }
 };
 
 } // namespace cadengine

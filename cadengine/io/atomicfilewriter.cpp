@@ -35,11 +35,14 @@ AtomicFileWriter::AtomicFileWriter(const std::string &target) : m_target(target)
     }
 }
 
-AtomicFileWriter::~AtomicFileWriter() { discard(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
 
 bool AtomicFileWriter::fail(const std::string &what) {
     if (m_error.empty())
-        m_error = "cannot write " + m_target + ": " + what + (errno ? std::string(": ") + std::strerror(errno) : "");
+        m_error = "cannot write " + m_target + ": " + what +
+                  (errno ? std::string(": ") + std::strerror(errno) : "");
     discard();
     return false;
 }

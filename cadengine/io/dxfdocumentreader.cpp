@@ -71,8 +71,8 @@ private:
 std::string_view trimmedLine(std::string_view line) {
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
         line.remove_prefix(1);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
-                             line.back() == '\n'))
+    while (!line.empty() &&
+           (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n'))
         line.remove_suffix(1);
     return line;
 }
@@ -88,7 +88,8 @@ std::string probeBinaryHeader(std::string_view data, std::string_view name) {
         return {};
     pos += data[pos + 1] == 0 ? 2 : 1;
     const size_t stop = data.find('\0', pos);
-    return stop == std::string_view::npos || stop - pos > 64 ? std::string() : std::string(data.substr(pos, stop - pos));
+    return stop == std::string_view::npos || stop - pos > 64 ? std::string()
+                                                             : std::string(data.substr(pos, stop - pos));
 }
 
 } // namespace
@@ -153,8 +154,8 @@ bool DxfDocumentReader::readParts(std::string_view text, char lineEnd, const std
                                   std::vector<TokenizedPart> &out) {
     std::vector<size_t> starts{0};
     for (int i = 1; i < parts; ++i) {
-        const size_t start =
-            DxfTextTokenizer::recordStartAfter(text, text.size() * size_t(i) / size_t(parts), text.size(), lineEnd);
+        const size_t start = DxfTextTokenizer::recordStartAfter(text, text.size() * size_t(i) / size_t(parts),
+                                                                text.size(), lineEnd);
         if (start > starts.back() && start < text.size())
             starts.push_back(start);
     }
@@ -184,9 +185,9 @@ bool DxfDocumentReader::readParts(std::string_view text, char lineEnd, const std
 }
 
 DxfReadResult DxfDocumentReader::readText(std::string_view text, CadDocument &document, int threads) {
-    const char lineEnd = DxfTextTokenizer::detectLineEnd(text.substr(0, std::min<size_t>(text.size(), 1 << 16)));
-    const std::string codePage =
-        codePageOf(probeHeader(text, "$ACADVER"), probeHeader(text, "$DWGCODEPAGE"));
+    const char lineEnd =
+        DxfTextTokenizer::detectLineEnd(text.substr(0, std::min<size_t>(text.size(), 1 << 16)));
+    const std::string codePage = codePageOf(probeHeader(text, "$ACADVER"), probeHeader(text, "$DWGCODEPAGE"));
     std::vector<TokenizedPart> parts;
     const int count = text.size() < partMinimum ? 1 : threads;
     if (count == 1 || !readParts(text, lineEnd, codePage, count, parts)) {
@@ -204,7 +205,8 @@ DxfReadResult DxfDocumentReader::readBinary(std::string_view data, CadDocument &
     return finish(parts, document, true);
 }
 
-DxfReadResult DxfDocumentReader::finish(std::vector<TokenizedPart> &parts, CadDocument &document, bool binary) {
+DxfReadResult DxfDocumentReader::finish(std::vector<TokenizedPart> &parts, CadDocument &document,
+                                        bool binary) {
     DxfReadResult result;
     result.binary = binary;
     size_t lineBase = 0, records = 0;
@@ -214,7 +216,8 @@ DxfReadResult DxfDocumentReader::finish(std::vector<TokenizedPart> &parts, CadDo
             // Damage before the first record means the file is no DXF at all.
             const bool nothingRead = records == 0 && part.records.empty();
             result.error = std::string(nothingRead ? "not a DXF drawing" : "damaged DXF") +
-                           (binary ? " at byte " : " at line ") + std::to_string(result.line) + ": " + part.error;
+                           (binary ? " at byte " : " at line ") + std::to_string(result.line) + ": " +
+                           part.error;
             // Text that is not DXF from its first line on needs no more words.
             if (nothingRead && result.line <= 1)
                 result.error = "not a DXF drawing";

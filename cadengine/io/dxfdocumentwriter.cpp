@@ -73,8 +73,8 @@ DxfWriteResult DxfDocumentWriter::writeToString(const CadDocument &document, std
     });
 }
 
-std::vector<DxfGroup> DxfDocumentWriter::header(const std::vector<DxfGroup> &groups, const std::string &version,
-                                                uint64_t handseed) {
+std::vector<DxfGroup> DxfDocumentWriter::header(const std::vector<DxfGroup> &groups,
+                                                const std::string &version, uint64_t handseed) {
     std::vector<DxfGroup> result;
     std::string variable;
     bool sawHandseed = false, sawHandling = false;
@@ -143,12 +143,14 @@ void DxfDocumentWriter::appendGroup(int code, std::string_view value, TextCodec 
     out.push_back('\n');
 }
 
-void DxfDocumentWriter::appendGroups(const std::vector<DxfGroup> &groups, TextCodec &codec, std::string &out) {
+void DxfDocumentWriter::appendGroups(const std::vector<DxfGroup> &groups, TextCodec &codec,
+                                     std::string &out) {
     for (const DxfGroup &group : groups)
         appendGroup(group.code, group.value, codec, out);
 }
 
-DxfWriteResult DxfDocumentWriter::run(const CadDocument &document, const std::string &requested, const Sink &sink) {
+DxfWriteResult DxfDocumentWriter::run(const CadDocument &document, const std::string &requested,
+                                      const Sink &sink) {
     DxfWriteResult result;
     const std::string version =
         requested.empty() ? DxfVersion::nearest(document.version()) : DxfVersion::code(requested);
@@ -161,8 +163,8 @@ DxfWriteResult DxfDocumentWriter::run(const CadDocument &document, const std::st
     // An R12 drawing written as R12 needs no conversion: its records go out as they are.
     const bool convert = r12 && !DxfVersion::isR12(document.version());
     if (!r12 && DxfVersion::isR12(document.version()) && !hasLaterStructure(document)) {
-        result.error = "an R12 drawing cannot yet be saved as DXF " + DxfVersion::name(version) +
-                       "; save it as R12";
+        result.error =
+            "an R12 drawing cannot yet be saved as DXF " + DxfVersion::name(version) + "; save it as R12";
         return result;
     }
     try {
@@ -194,7 +196,8 @@ DxfWriteResult DxfDocumentWriter::run(const CadDocument &document, const std::st
             if (!convert && !fresh[i] && !header) {
                 appendRecord(document, i, codec, buffer);
             } else {
-                writeChanged(document, i, fresh[i], header, handseed, version, convert, converter, codec, buffer);
+                writeChanged(document, i, fresh[i], header, handseed, version, convert, converter, codec,
+                             buffer);
             }
             if (buffer.size() >= flushSize) {
                 if (!sink(buffer))

@@ -23,8 +23,10 @@ class TextCodec;
 class DxfDocumentWriter {
 public:
     // version: "AC1015", "2000", "R12", ...; empty keeps the drawing's own.
-    static DxfWriteResult write(const CadDocument &document, const std::string &path, const std::string &version);
-    static DxfWriteResult writeToString(const CadDocument &document, std::string &out, const std::string &version);
+    static DxfWriteResult write(const CadDocument &document, const std::string &path,
+                                const std::string &version);
+    static DxfWriteResult writeToString(const CadDocument &document, std::string &out,
+                                        const std::string &version);
 
 private:
     using Sink = std::function<bool(std::string_view)>;
@@ -35,8 +37,8 @@ private:
     static void appendGroup(int code, std::string_view value, TextCodec &codec, std::string &out);
     static void appendRecord(const CadDocument &document, size_t index, TextCodec &codec, std::string &out);
     static void writeChanged(const CadDocument &document, size_t index, uint64_t fresh, bool isHeader,
-                             uint64_t handseed, const std::string &version, bool convert, R12Converter &converter,
-                             TextCodec &codec, std::string &out);
+                             uint64_t handseed, const std::string &version, bool convert,
+                             R12Converter &converter, TextCodec &codec, std::string &out);
 };
 
 } // namespace cadengine

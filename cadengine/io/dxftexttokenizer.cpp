@@ -85,8 +85,9 @@ void DxfTextTokenizer::run(size_t begin, size_t end, TokenizedPart &part) {
                 break;
             part.ok = false;
             part.errorLine = part.lines;
-            part.error = binary(codeLine) ? "binary data where a group code belongs"
-                                          : "this line should hold a group code but holds \"" + shown(codeLine) + "\"";
+            part.error = binary(codeLine)
+                             ? "binary data where a group code belongs"
+                             : "this line should hold a group code but holds \"" + shown(codeLine) + "\"";
             return;
         }
         if (!nextLine(pos, end, value)) {

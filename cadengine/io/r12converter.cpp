@@ -13,9 +13,10 @@ namespace {
 
 const std::set<std::string> &r12Types() {
     static const std::set<std::string> types = {
-        "SECTION", "ENDSEC", "EOF", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "SEQEND", "VERTEX", "ATTRIB",
-        "ATTDEF", "LINE", "POINT", "CIRCLE", "ARC", "TRACE", "SOLID", "TEXT", "SHAPE", "INSERT", "POLYLINE",
-        "3DFACE", "DIMENSION", "LAYER", "LTYPE", "STYLE", "VIEW", "UCS", "VPORT", "DIMSTYLE", "APPID"};
+        "SECTION", "ENDSEC", "EOF",    "TABLE",  "ENDTAB",   "BLOCK",    "ENDBLK",    "SEQEND",
+        "VERTEX",  "ATTRIB", "ATTDEF", "LINE",   "POINT",    "CIRCLE",   "ARC",       "TRACE",
+        "SOLID",   "TEXT",   "SHAPE",  "INSERT", "POLYLINE", "3DFACE",   "DIMENSION", "LAYER",
+        "LTYPE",   "STYLE",  "VIEW",   "UCS",    "VPORT",    "DIMSTYLE", "APPID"};
     return types;
 }
 
@@ -37,7 +38,9 @@ std::string format(double value) {
     return buffer;
 }
 
-bool startsWith(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string &text, const char *prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // The plain text of MTEXT contents, one entry per paragraph.
 std::vector<std::string> plainLines(const std::string &text) {
@@ -61,7 +64,8 @@ std::vector<std::string> plainLines(const std::string &text) {
             // on/off switches without an argument
         } else if (command == 'S') {
             const size_t end = text.find(';', i);
-            std::string stacked = text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            std::string stacked =
+                text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
             for (char &s : stacked)
                 if (s == '^' || s == '#')
                     s = '/';
@@ -195,7 +199,8 @@ bool R12Converter::skipping(const std::string &type, const Record &groups) {
 }
 
 void R12Converter::convert(const Record &groups, std::vector<Record> &out) {
-    const std::string type = !groups.empty() && groups.front().code == 0 ? groups.front().value : std::string();
+    const std::string type =
+        !groups.empty() && groups.front().code == 0 ? groups.front().value : std::string();
     if (skipping(type, groups))
         return;
     if (type == "TABLE") {
@@ -280,14 +285,16 @@ void R12Converter::convertMText(const Record &groups, std::vector<Record> &out) 
     if (find(groups, 11))
         angle = std::atan2(number(groups, 21), number(groups, 11));
     const int attachment = std::atoi(find(groups, 71) ? find(groups, 71)->c_str() : "1");
-    const int horizontal = (attachment - 1) % 3; // left, centre, right
+    const int horizontal = (attachment - 1) % 3;   // left, centre, right
     const int vertical = 3 - (attachment - 1) / 3; // top 3, middle 2, bottom 1
     const double spacing = height * 5.0 / 3.0 * number(groups, 44, 1.0);
     const std::vector<std::string> lines = plainLines(contents);
     bool first = true;
     for (size_t i = 0; i < lines.size(); ++i) {
         // Lines go down from the attachment point; the block as a whole moves up for middle and bottom.
-        const double shift = (vertical == 3 ? 0.0 : vertical == 2 ? (lines.size() - 1) / 2.0 : lines.size() - 1.0);
+        const double shift = (vertical == 3   ? 0.0
+                              : vertical == 2 ? (lines.size() - 1) / 2.0
+                                              : lines.size() - 1.0);
         const double down = (double(i) - shift) * spacing;
         const double px = x + std::sin(angle) * down, py = y - std::cos(angle) * down;
         Record text{{0, "TEXT"}};

@@ -12,7 +12,7 @@ namespace cadengine {
 struct TokenizedPart {
     TagArena arena;
     std::vector<DocumentRecord> records;
-    size_t lines = 0;        // lines consumed (text) or bytes (binary)
+    size_t lines = 0; // lines consumed (text) or bytes (binary)
     bool ok = true;
     std::string error;
     size_t errorLine = 0;    // 1-based within the part

@@ -3,9 +3,9 @@
 // same document record for record and group for group; python3-ezdxf finds
 // in the written file what it finds in the reader's.
 #include "caddocument.h"
+#include "documentfixtures.h"
 #include "dwg/dwgconverter.h"
 #include "dxfdocumentreader.h"
-#include "documentfixtures.h"
 #include "dxfdocumentwriter.h"
 #include "dxfversion.h"
 

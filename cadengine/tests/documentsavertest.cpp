@@ -1,6 +1,6 @@
+#include "tools/documentsaver.h"
 #include "core/dxfreader.h"
 #include "dxftext.h"
-#include "tools/documentsaver.h"
 
 #include "caddocument.h"
 #include "documentobject.h"
@@ -18,15 +18,24 @@ namespace {
 
 const QByteArray drawingText =
     section("HEADER", variable("$ACADVER", 1, "AC1015") + variable("$HANDSEED", 5, "100")) +
-    section("ENTITIES",
-            object("LINE", {{5, "20"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"}}) +
-                object("POLYLINE", {{5, "21"}, {8, "0"}, {66, "1"}, {70, "0"}}) +
-                object("VERTEX", {{5, "22"}, {8, "0"}, {10, "0"}, {20, "0"}}) +
-                object("VERTEX", {{5, "23"}, {8, "0"}, {10, "3"}, {20, "1"}}) + object("SEQEND", {{5, "24"}}) +
-                object("CIRCLE", {{5, "25"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2"}, {1001, "APP"},
-                                  {1000, "kept"}}) +
-                object("LWPOLYLINE", {{5, "26"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPolyline"}, {90, "2"},
-                                      {70, "0"}, {10, "0"}, {20, "0"}, {10, "9"}, {20, "9"}})) +
+    section(
+        "ENTITIES",
+        object("LINE", {{5, "20"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"}}) +
+            object("POLYLINE", {{5, "21"}, {8, "0"}, {66, "1"}, {70, "0"}}) +
+            object("VERTEX", {{5, "22"}, {8, "0"}, {10, "0"}, {20, "0"}}) +
+            object("VERTEX", {{5, "23"}, {8, "0"}, {10, "3"}, {20, "1"}}) + object("SEQEND", {{5, "24"}}) +
+            object("CIRCLE",
+                   {{5, "25"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2"}, {1001, "APP"}, {1000, "kept"}}) +
+            object("LWPOLYLINE", {{5, "26"},
+                                  {100, "AcDbEntity"},
+                                  {8, "0"},
+                                  {100, "AcDbPolyline"},
+                                  {90, "2"},
+                                  {70, "0"},
+                                  {10, "0"},
+                                  {20, "0"},
+                                  {10, "9"},
+                                  {20, "9"}})) +
     section("OBJECTS", object("UNKNOWNTHING", {{5, "30"}, {1, "whatever it is"}})) + object("EOF");
 
 std::vector<std::string> types(const CadDocument &document) {
@@ -53,8 +62,8 @@ TEST(DocumentSaver, DeletedEntitiesLeaveWithTheirRecordsAndEverythingElseStays) 
     ASSERT_TRUE(DocumentSaver::save(drawing, target, QString(), error)) << error.toStdString();
     CadDocument saved;
     ASSERT_TRUE(DxfDocumentReader::readFile(target.toStdString(), saved).ok);
-    EXPECT_EQ(types(saved), (std::vector<std::string>{"SECTION", "ENDSEC", "SECTION", "CIRCLE", "LWPOLYLINE", "ENDSEC",
-                                                      "SECTION", "UNKNOWNTHING", "ENDSEC", "EOF"}));
+    EXPECT_EQ(types(saved), (std::vector<std::string>{"SECTION", "ENDSEC", "SECTION", "CIRCLE", "LWPOLYLINE",
+                                                      "ENDSEC", "SECTION", "UNKNOWNTHING", "ENDSEC", "EOF"}));
     EXPECT_EQ(DocumentObject(saved, 3).xdata("APP"), (std::vector<DxfGroup>{{1000, "kept"}}));
     EXPECT_EQ(*DocumentObject(saved, 7).value(1), "whatever it is");
 

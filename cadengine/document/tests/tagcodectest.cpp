@@ -8,9 +8,18 @@ using namespace cadengine;
 
 TEST(TagCodec, GroupsComeBackAsStoredWhateverTheirCodeOrLength) {
     const std::vector<DxfGroup> groups = {
-        {0, "LINE"},           {5, "1A"},          {100, "AcDbEntity"}, {8, "not pooled layer"},
-        {-1, "negative"},      {1071, "123456"},   {1, ""},             {1, std::string(70000, 'x')},
-        {102, "{ACAD_REACTORS"}, {330, "1F"},      {102, "}"},          {999, "comment with \xE4\xB8\xAD"},
+        {0, "LINE"},
+        {5, "1A"},
+        {100, "AcDbEntity"},
+        {8, "not pooled layer"},
+        {-1, "negative"},
+        {1071, "123456"},
+        {1, ""},
+        {1, std::string(70000, 'x')},
+        {102, "{ACAD_REACTORS"},
+        {330, "1F"},
+        {102, "}"},
+        {999, "comment with \xE4\xB8\xAD"},
     };
     std::string bytes;
     for (const DxfGroup &group : groups)

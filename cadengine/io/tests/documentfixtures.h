@@ -28,8 +28,9 @@ inline std::string difference(const CadDocument &a, const CadDocument &b) {
         for (size_t g = 0; g < std::max(x.size(), y.size()); ++g) {
             if (g >= x.size() || g >= y.size() || x[g] != y[g])
                 return "record " + std::to_string(k) + " (" + std::string(a.typeName(left[k])) + ") group " +
-                       std::to_string(g) + ": " + (g < x.size() ? std::to_string(x[g].code) + " " + x[g].value : "-") +
-                       " / " + (g < y.size() ? std::to_string(y[g].code) + " " + y[g].value : "-");
+                       std::to_string(g) + ": " +
+                       (g < x.size() ? std::to_string(x[g].code) + " " + x[g].value : "-") + " / " +
+                       (g < y.size() ? std::to_string(y[g].code) + " " + y[g].value : "-");
         }
     }
     if (left.size() != right.size())
@@ -39,7 +40,8 @@ inline std::string difference(const CadDocument &a, const CadDocument &b) {
 
 inline bool writeFile(const QString &path, const std::string &bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
 }
 
 inline std::string readAll(const QString &path) {
@@ -56,7 +58,8 @@ inline bool haveEzdxf() {
 }
 
 // Runs a Python script of the tests with arguments; its standard output, line by line.
-inline std::vector<std::string> runPython(const std::string &script, const std::vector<std::string> &arguments) {
+inline std::vector<std::string> runPython(const std::string &script,
+                                          const std::vector<std::string> &arguments) {
     std::string command = "/usr/bin/python3 '" + script + "'";
     for (const std::string &argument : arguments)
         command += " '" + argument + "'";

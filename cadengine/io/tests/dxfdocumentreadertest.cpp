@@ -32,12 +32,12 @@ std::string textValue(const CadDocument &document) {
 } // namespace
 
 TEST(DxfDocumentReader, LineEndsAndByteOrderMarkAllGiveTheSameDocument) {
-    const std::vector<std::string> items = {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0", "10",
-                                            "1.5", "0", "ENDSEC", "0", "EOF"};
+    const std::vector<std::string> items = {"0", "SECTION", "2",   "ENTITIES", "0",      "LINE", "8",
+                                            "0", "10",      "1.5", "0",        "ENDSEC", "0",    "EOF"};
     const CadDocument reference = readText(lines(items));
     ASSERT_EQ(reference.recordCount(), 4u);
-    for (const std::string &variant : {lines(items, "\r\n"), lines(items, "\r"), "\xEF\xBB\xBF" + lines(items, "\r\n"),
-                                       lines(items) + "\n\n"}) {
+    for (const std::string &variant : {lines(items, "\r\n"), lines(items, "\r"),
+                                       "\xEF\xBB\xBF" + lines(items, "\r\n"), lines(items) + "\n\n"}) {
         DxfReadResult result;
         const CadDocument document = readText(variant, &result);
         EXPECT_TRUE(result.ok) << result.error;
@@ -72,7 +72,8 @@ TEST(DxfDocumentReader, TextIsDecodedFromTheFilesEncoding) {
 
 TEST(DxfDocumentReader, LongLinesAreKeptWhole) {
     const std::string text(200000, 'w');
-    const CadDocument document = readText(drawing("AC1021", "ANSI_1252", lines({"  0", "MTEXT", "  1", text})));
+    const CadDocument document =
+        readText(drawing("AC1021", "ANSI_1252", lines({"  0", "MTEXT", "  1", text})));
     EXPECT_TRUE(textValue(document) == text);
 }
 
@@ -89,7 +90,8 @@ TEST(DxfDocumentReader, DamageIsReportedWithTheLineWhereReadingStopped) {
         {"just some words\nof a letter\n", 1, "not a DXF drawing"},
         {"", 0, "not a DXF drawing"},
         {lines({"0", "EOF"}), 0, "not a DXF drawing"},
-        {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0\0SECT", 6), 22, "binary data ends"},
+        {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0\0SECT", 6), 22,
+         "binary data ends"},
     };
     for (const Case &c : cases) {
         DxfReadResult result;
@@ -116,9 +118,10 @@ TEST(DxfDocumentReader, ACutOffFileIsReadAsFarAsItGoesAndTold) {
 
 TEST(DxfDocumentReader, AnnouncedCountsAreNotTrusted) {
     DxfReadResult result;
-    const CadDocument document = readText(
-        drawing("AC1015", "ANSI_1252", lines({"  0", "LWPOLYLINE", " 90", "2147483647", " 10", "1", " 20", "2"})),
-        &result);
+    const CadDocument document =
+        readText(drawing("AC1015", "ANSI_1252",
+                         lines({"  0", "LWPOLYLINE", " 90", "2147483647", " 10", "1", " 20", "2"})),
+                 &result);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(DocumentObject(document, 3).groups().size(), 4u);
 }

@@ -1,7 +1,7 @@
+#include "dxfdocumentwriter.h"
 #include "atomicfilewriter.h"
 #include "documentfixtures.h"
 #include "documentobject.h"
-#include "dxfdocumentwriter.h"
 #include "dxfversion.h"
 
 #include <QFileInfo>
@@ -46,14 +46,17 @@ protected:
             files.push_back(info.absoluteFilePath().toStdString());
         return files;
     }
-    static std::string out(const std::string &name) { return s_dir->filePath(QString::fromStdString(name)).toStdString(); }
+    static std::string out(const std::string &name) {
+        return s_dir->filePath(QString::fromStdString(name)).toStdString();
+    }
 
     static QTemporaryDir *s_dir;
 };
 QTemporaryDir *EzdxfDrawings::s_dir = nullptr;
 
 std::string text(const QJsonValue &value) {
-    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    const QJsonDocument document =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
     return document.toJson(QJsonDocument::Compact).toStdString();
 }
 
@@ -63,7 +66,9 @@ std::string textTwin(const std::string &path) {
     return at == std::string::npos ? path : path.substr(0, at) + ".dxf";
 }
 
-QJsonObject json(const std::string &line) { return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object(); }
+QJsonObject json(const std::string &line) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+}
 
 std::map<QString, int> counts(const QJsonObject &object) {
     std::map<QString, int> result;
@@ -151,8 +156,16 @@ TEST_F(EzdxfDrawings, AddedRecordsGetFreshHandlesAndTheSeedFollows) {
     const uint64_t seed = CadDocument::parseHandle(document.headerValue("$HANDSEED"));
     const RecordSpan entities = *document.structure().section("ENTITIES");
     const DocumentObject first(document, entities.begin + 1);
-    document.insert(entities.end - 1, {{0, "LINE"}, {330, *first.value(330)}, {100, "AcDbEntity"}, {8, "0"},
-                                       {100, "AcDbLine"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "7"}, {21, "7"},
+    document.insert(entities.end - 1, {{0, "LINE"},
+                                       {330, *first.value(330)},
+                                       {100, "AcDbEntity"},
+                                       {8, "0"},
+                                       {100, "AcDbLine"},
+                                       {10, "0"},
+                                       {20, "0"},
+                                       {30, "0"},
+                                       {11, "7"},
+                                       {21, "7"},
                                        {31, "0"}});
     document.reindex();
     const std::string target = out("added.dxf");
@@ -179,7 +192,8 @@ TEST_F(EzdxfDrawings, TextIsWrittenInEachVersionsEncoding) {
     EXPECT_NE(r2007.find("中文"), std::string::npos) << "UTF-8 from 2007";
 
     // A character GBK lacks is escaped, and reads back as itself.
-    const size_t text = document.findHandle(document.handle(document.structure().section("ENTITIES")->begin + 1));
+    const size_t text =
+        document.findHandle(document.handle(document.structure().section("ENTITIES")->begin + 1));
     auto groups = document.groups(text);
     for (DxfGroup &group : groups)
         if (group.code == 1)
@@ -201,7 +215,8 @@ TEST(DxfDocumentWriter, AFailedSaveLeavesTheTargetAsItWas) {
     EXPECT_FALSE(unknown.ok);
     EXPECT_NE(unknown.error.find("cannot be written"), std::string::npos) << unknown.error;
 
-    const DxfWriteResult missing = DxfDocumentWriter::write(document, dir.filePath("no/such/folder.dxf").toStdString(), "");
+    const DxfWriteResult missing =
+        DxfDocumentWriter::write(document, dir.filePath("no/such/folder.dxf").toStdString(), "");
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("no/such"), std::string::npos) << missing.error;
 

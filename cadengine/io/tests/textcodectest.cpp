@@ -38,6 +38,9 @@ TEST(TextCodec, EncodingEscapesWhatTheCodePageLacksAndDecodingRestoresIt) {
 TEST(TextCodec, BytesTheCodePageCannotMapAreKeptNotDropped) {
     TextCodec codec("ANSI_936");
     std::string decoded;
-    codec.decode("a\xFF" "b", decoded);
-    EXPECT_EQ(decoded, "a\xC3\xBF" "b");
+    codec.decode("a\xFF"
+                 "b",
+                 decoded);
+    EXPECT_EQ(decoded, "a\xC3\xBF"
+                       "b");
 }
