@@ -15,7 +15,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 
 # Each target with the longest input worth trying.
 targets=(eventparser:4096 drawinglistparser:8192 requestprocessor:8192 dxfreader:16384 historydb:8192
-  dwgreply:4096 pdfimport:16384 batchlist:2048)
+  dwgreply:4096 pdfimport:16384 batchlist:2048 documentreader:16384)
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

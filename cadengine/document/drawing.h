@@ -8,8 +8,12 @@
 #include <QHash>
 #include <QStringList>
 #include <QVector>
+#include <memory>
+#include <vector>
 
 namespace cadengine {
+
+class CadDocument;
 
 // A drawing as read: header values, layers, blocks (model and paper space
 // among them) and the layouts that show them. Names of layers and blocks
@@ -21,6 +25,10 @@ public:
     DrawingHeader header;
     // Things the reader wants the user to know (a damaged part, a limit hit).
     QStringList notes;
+    // The file as read, every record of it, for saving without loss; entities name their record.
+    std::shared_ptr<CadDocument> source;
+    // The records of source that entities were read from; one missing among the entities was deleted.
+    std::vector<quint32> sourceRecords;
 
     const QVector<Layer> &layers() const { return m_layers; }
     Layer &layer(int index) { return m_layers[index]; }

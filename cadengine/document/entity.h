@@ -64,6 +64,8 @@ struct Entity {
     int color = ColorByLayer;
     int trueColor = -1; // 0xRRGGBB when set
     int lineWeight = WeightByLayer;
+    // The record of the drawing's CadDocument this entity was read from; 0 when none.
+    quint32 record = 0;
     QPolygonF points;
     QVector<double> bulges;
     QVector<double> knots;

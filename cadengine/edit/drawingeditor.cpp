@@ -4,6 +4,7 @@
 #include "edit/deletecommand.h"
 #include "io/drawingloader.h"
 #include "io/outputfile.h"
+#include "io/documentsaver.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -132,12 +133,14 @@ bool DrawingEditor::save(QString &error) {
 }
 
 // Written beside the target and moved over it when complete, so a failed save leaves the old file.
-bool DrawingEditor::saveAs(const QString &path, QString &error) {
+bool DrawingEditor::saveAs(const QString &path, QString &error, const QString &version) {
     OutputFile out(path);
     if (!out.open(error))
         return false;
     out.device().close();
-    if (!DrawingLoader::save(m_drawing, path, error, out.tempPath()) || !out.commit(true, error))
+    m_conversions.clear();
+    if (!DrawingLoader::save(m_drawing, path, error, out.tempPath(), version, &m_conversions) ||
+        !out.commit(true, error))
         return false;
     const QString file = QFileInfo(path).absoluteFilePath();
     m_untitled = false;

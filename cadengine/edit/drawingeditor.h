@@ -3,6 +3,7 @@
 #include "edit/entitypicker.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QUndoStack>
 #include <QVector>
 
@@ -45,7 +46,10 @@ public:
 
     // Writes the drawing to its own file, or to path, which it then belongs to.
     bool save(QString &error);
-    bool saveAs(const QString &path, QString &error);
+    // version: "2018", "R12", ...; empty keeps the drawing's own.
+    bool saveAs(const QString &path, QString &error, const QString &version = QString());
+    // What the last save had to change for its version (R12 holds less), one line each.
+    const QStringList &conversions() const { return m_conversions; }
 
     // Draws the selection over a frame drawn with that view transform.
     void paintSelection(QPainter &painter, const QTransform &view);
@@ -66,6 +70,7 @@ private:
 
     Drawing &m_drawing;
     QString m_file;
+    QStringList m_conversions;
     bool m_untitled = false;
     int m_block = 0;
     QVector<int> m_selection; // ascending

@@ -1,5 +1,7 @@
 #include "io/drawingloader.h"
 
+#include "io/documentsaver.h"
+
 #include "io/dwg/dwgreader.h"
 #include "io/dxfreader.h"
 #include "io/dxfwriter.h"
@@ -170,12 +172,12 @@ bool DrawingLoader::canSave(const QString &path) {
 }
 
 bool DrawingLoader::save(const Drawing &drawing, const QString &path, QString &error,
-                         const QString &writeTo) {
+                         const QString &writeTo, const QString &version, QStringList *conversions) {
     if (!canSave(path)) {
         error = QStringLiteral("%1: drawings are saved as DXF only; save it under a DXF name").arg(path);
         return false;
     }
-    return DxfWriter::write(drawing, writeTo.isEmpty() ? path : writeTo, error);
+    return DocumentSaver::save(drawing, writeTo.isEmpty() ? path : writeTo, version, error, conversions);
 }
 
 } // namespace cadengine

@@ -32,8 +32,11 @@ public:
     static LoadedDrawings load(const QString &path);
     // Writes the drawing in the format path's suffix names (DXF only, for
     // now) into writeTo, the file that then becomes path (empty: path itself).
+    // version: "2018", "R12", ... or empty for the drawing's own; what the
+    // version cannot hold and was converted goes into conversions.
     static bool save(const Drawing &drawing, const QString &path, QString &error,
-                     const QString &writeTo = QString());
+                     const QString &writeTo = QString(), const QString &version = QString(),
+                     QStringList *conversions = nullptr);
     static bool canSave(const QString &path);
     // suffix with or without its dot, any case; replaces what was there.
     static void registerLoader(const QString &suffix, DrawingLoaderFunction loader);

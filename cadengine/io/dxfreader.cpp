@@ -2,8 +2,12 @@
 
 #include "io/dxfadapter.h"
 #include "io/dxfscanner.h"
+#include "io/documentadapter.h"
 
 #include <dl_dxf.h>
+
+#include "caddocument.h"
+#include "dxfdocumentreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -172,6 +176,44 @@ bool DxfReader::read(const QString &path, Drawing &drawing, QString &error) {
         error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
+    const QByteArray start = file.read(32);
+    file.close();
+    error = start.startsWith("AutoCAD Binary DXF") ? QString() : contentError(start);
+    if (!error.isEmpty()) {
+        error = path + QStringLiteral(": ") + error;
+        return false;
+    }
+    auto document = std::make_shared<CadDocument>();
+    const DxfReadResult result = DxfDocumentReader::readFile(QFile::encodeName(path).toStdString(), *document);
+    if (!result.ok) {
+        error = path + QStringLiteral(": ") + QString::fromStdString(result.error);
+        return false;
+    }
+    build(std::move(document), result, drawing);
+    return true;
+}
+
+// The typed model on top of the document, which the drawing keeps for saving.
+void DxfReader::build(std::shared_ptr<CadDocument> document, const DxfReadResult &result, Drawing &drawing) {
+    drawing = Drawing();
+    DocumentAdapter adapter(*document, drawing);
+    adapter.run();
+    for (const std::string &warning : result.warnings)
+        drawing.notes << QString::fromStdString(warning);
+    if (adapter.skipped() > 0)
+        drawing.notes << QStringLiteral("%1 entities of kinds this viewer does not draw were left out")
+                             .arg(adapter.skipped());
+    drawing.source = std::move(document);
+}
+
+bool DxfReader::readWithDxflib(const QString &path, Drawing &drawing, QString &error) {
+    if (!accepts(path, error))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
     drawing = Drawing();
     if (readContent(file.readAll(), drawing, error))
         return true;
@@ -180,8 +222,18 @@ bool DxfReader::read(const QString &path, Drawing &drawing, QString &error) {
 }
 
 bool DxfReader::readText(const QByteArray &content, Drawing &drawing, QString &error) {
-    drawing = Drawing();
-    return readContent(content, drawing, error);
+    error = contentError(content.left(32));
+    if (!error.isEmpty())
+        return false;
+    auto document = std::make_shared<CadDocument>();
+    const DxfReadResult result =
+        DxfDocumentReader::readBytes(std::string_view(content.constData(), size_t(content.size())), *document);
+    if (!result.ok) {
+        error = QString::fromStdString(result.error);
+        return false;
+    }
+    build(std::move(document), result, drawing);
+    return true;
 }
 
 QString DxfReader::contentError(const QByteArray &content) {

@@ -2,21 +2,27 @@
 
 #include "document/drawing.h"
 
+#include "dxfreadresult.h"
+
 #include <QString>
+#include <memory>
 
 namespace cadengine {
 
+class CadDocument;
 class DxfAdapter;
 class DxfScanner;
 
-// Reads an ASCII DXF file with dxflib into a Drawing, and refuses what it
-// cannot read with a message meant for the user. Large ENTITIES sections are
-// read in parts on all cores at once.
+// Reads a DXF file (ASCII or binary) into a Drawing through the lossless
+// CadDocument, which the drawing keeps as its source, and refuses what it
+// cannot read with a message meant for the user.
 class DxfReader {
 public:
     static bool read(const QString &path, Drawing &drawing, QString &error);
     // DXF text already in memory (a converted DWG drawing); error does not name a file.
     static bool readText(const QByteArray &content, Drawing &drawing, QString &error);
+    // The former reader on dxflib, kept for the benchmark's comparison until dxflib goes.
+    static bool readWithDxflib(const QString &path, Drawing &drawing, QString &error);
 
     // The checks before reading: exists, is a file, is a DXF.
     static bool accepts(const QString &path, QString &error);
@@ -25,6 +31,7 @@ public:
     static constexpr int partThreshold = 20000;
 
 private:
+    static void build(std::shared_ptr<CadDocument> document, const DxfReadResult &result, Drawing &drawing);
     static bool readContent(const QByteArray &content, Drawing &drawing, QString &error);
     static bool readEntities(const QByteArray &content, const DxfScanner &scan, const DxfAdapter &adapter,
                              Drawing &drawing, int &skipped, QString &error);

@@ -1,11 +1,12 @@
 #include "render/drawingexporter.h"
 
+#include "document/languagefile.h"
 #include "io/drawingloader.h"
 #include "io/dxfwriter.h"
 #include "io/outputfile.h"
-#include "document/languagefile.h"
 #include "render/drawingpainter.h"
 #include "render/pdfdate.h"
+#include "io/documentsaver.h"
 
 #include <QImage>
 #include <QImageWriter>

@@ -313,8 +313,8 @@ TEST(DrawingView, OpenRefusesDamagedDrawingsAndReportsPartialOnes) {
         const auto document = xmlwalk::parse(QString::fromStdU16String(reply));
         return document ? QString::fromUtf8(xmlwalk::descend(*document, 1)->Name()) : QString();
     };
-    const QByteArray huge = drawing(object("LWPOLYLINE", {{90, "2000000000"}, {10, "0"}}));
-    EXPECT_EQ(load(write(dir, "huge.dxf", huge)), "error");
+    const QByteArray damaged = "0\nSECTION\n2\nENTITIES\n0\nLINE\noops\n1\n";
+    EXPECT_EQ(load(write(dir, "huge.dxf", damaged)), "error");
     EXPECT_EQ(load(write(dir, "prose.dxf", "no drawing here\n")), "error");
     EXPECT_EQ(editor.tabs()->count(), 0);
     const QString history = editor.commandLine()->history();

@@ -3,6 +3,8 @@
 #include "document/languagefile.h"
 
 #include "edit/drawingeditor.h"
+#include "io/documentsaver.h"
+#include "ui/prompt.h"
 #include "ui/drawingviewcanvas.h"
 #include "ui/layerpanel.h"
 #include "ui/layoutbar.h"
@@ -223,18 +225,22 @@ bool DrawingView::saveAs() {
     const QFileInfo current(m_file);
     const QString suggested =
         current.absoluteDir().filePath(current.completeBaseName() + QStringLiteral(".dxf"));
-    QString path =
-        Prompt::saveFile(this, lngText("Drawing/SaveAsTitle"), suggested, lngText("Drawing/SaveFilter"));
+    const QStringList filters = DocumentSaver::versionFilters();
+    QString chosen = filters.first();
+    QString path = Prompt::saveFile(this, lngText("Drawing/SaveAsTitle"), suggested,
+                                    filters.join(QStringLiteral(";;")), &chosen);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".dxf");
     QString error;
-    if (!m_editor->saveAs(path, error)) {
+    if (!m_editor->saveAs(path, error, DocumentSaver::versionOf(chosen))) {
         emit notice(error);
         return false;
     }
     emit notice(lngText("Drawing/Saved").arg(m_file));
+    for (const QString &change : m_editor->conversions())
+        emit notice(lngText("Drawing/Converted").arg(change));
     return true;
 }
 

@@ -39,12 +39,12 @@ QMessageBox::StandardButton Prompt::ask(QWidget *parent, const QString &text,
 }
 
 QString Prompt::saveFile(QWidget *parent, const QString &title, const QString &suggested,
-                         const QString &filter) {
+                         const QString &filter, QString *selectedFilter) {
     if (fileChooser())
         return fileChooser()(title, suggested);
     if (isUnattended())
         return QString();
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter, selectedFilter);
 }
 
 QStringList Prompt::openFiles(QWidget *parent, const QString &title, const QString &filter) {

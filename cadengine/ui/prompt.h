@@ -23,8 +23,9 @@ public:
     static QMessageBox::StandardButton ask(QWidget *parent, const QString &text,
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton unattended);
+    // selectedFilter: in, the filter offered first; out, the one chosen.
     static QString saveFile(QWidget *parent, const QString &title, const QString &suggested,
-                            const QString &filter);
+                            const QString &filter, QString *selectedFilter = nullptr);
     static QStringList openFiles(QWidget *parent, const QString &title, const QString &filter);
     static QString openFile(QWidget *parent, const QString &title, const QString &start,
                             const QString &filter);
