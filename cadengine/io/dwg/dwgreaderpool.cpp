@@ -1,5 +1,7 @@
 #include "io/dwg/dwgreaderpool.h"
 
+#include "io/jobcount.h"
+
 #include <algorithm>
 
 namespace cadengine {
@@ -14,7 +16,8 @@ DwgReaderPool::~DwgReaderPool() {
 
 DwgReaderPool &DwgReaderPool::shared() {
     // Never destroyed: its readers end with the process (their parent-death signal).
-    static DwgReaderPool *pool = new DwgReaderPool(1);
+    // One reader per job, so that parallel conversions never wait for one another.
+    static DwgReaderPool *pool = new DwgReaderPool(JobCount::current());
     return *pool;
 }
 
