@@ -15,8 +15,13 @@ public:
     // Beyond this many dashes for one entity the pattern reads as a solid line anyway.
     static constexpr int maxDashes = 4000;
 
+    // A repeat shorter than this many pixels shows as a solid line.
+    static constexpr double minRepeat = 2.0;
+
     Dasher(const QVector<double> &pattern, const QRectF &clip);
 
+    // Whether the dashes can be told apart at all.
+    bool isVisible() const { return m_length >= minRepeat && m_dashes > 0; }
     // Dashes the visible part would have; restart begins the pattern anew at every vertex.
     double estimate(const QPointF *points, int count, bool restart) const;
     // Appends each dash as a polyline to points, its point count to counts.

@@ -167,7 +167,7 @@ void Renderer::addLine(const Primitive &primitive, const QPointF *points, int co
         for (double &element : pattern)
             element *= scale;
         Dasher dasher(pattern, m_target.adjusted(-2, -2, 2, 2));
-        if (dasher.estimate(points, count, style.restart) <= Dasher::maxDashes) {
+        if (dasher.isVisible() && dasher.estimate(points, count, style.restart) <= Dasher::maxDashes) {
             dasher.dash(points, count, style.restart, phase * scale, lines.points, lines.counts);
             return;
         }

@@ -100,3 +100,13 @@ TEST(Dasher, EstimatesTheDashesOnScreen) {
         EXPECT_EQ(estimate > Dasher::maxDashes, c.dense) << estimate;
     }
 }
+
+// A repeat shorter than a couple of pixels would be a grey smear: drawn solid whatever the count.
+TEST(Dasher, TellsWhetherTheDashesShow) {
+    const struct {
+        QVector<double> pattern;
+        bool visible;
+    } cases[] = {{{10, -5}, true}, {{1.5, -0.5}, true}, {{1, -0.5}, false}, {{0.01, -0.005}, false}, {{-3}, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Dasher(c.pattern, everywhere).isVisible(), c.visible) << c.pattern.size();
+}
