@@ -3,8 +3,8 @@
 #include "document/block.h"
 #include "document/drawingheader.h"
 #include "document/layer.h"
-#include "document/linetype.h"
 #include "document/layout.h"
+#include "document/linetype.h"
 
 #include <QHash>
 #include <QStringList>

@@ -149,7 +149,8 @@ void DocumentAdapter::readHeader(size_t index) {
             m_drawing.header.codePage = latin(trimmed(group.value));
         } else if (variable == "$LTSCALE" && group.code == 40) {
             const double scale = toNumber(group.value, 1.0);
-            m_drawing.header.linetypeScale = std::isfinite(scale) && scale > 1e-9 && scale < 1e9 ? scale : 1.0;
+            m_drawing.header.linetypeScale =
+                std::isfinite(scale) && scale > 1e-9 && scale < 1e9 ? scale : 1.0;
         } else if (variable == "$INSUNITS" && group.code == 70) {
             m_drawing.header.units = int(toNumber(group.value, 0));
         } else if ((variable == "$EXTMIN" || variable == "$EXTMAX") &&

@@ -73,8 +73,8 @@ private:
     int m_block = -1; // the block being read, -1 in the ENTITIES section
     size_t m_record = 0;
     std::unordered_map<std::string, int> m_layers;
-    std::unordered_map<std::string, int> m_linetypes;        // name as in the file -> index
-    std::vector<std::pair<int, std::string>> m_layerLinetypes; // layer index, linetype name
+    std::unordered_map<std::string, int> m_linetypes;            // name as in the file -> index
+    std::vector<std::pair<int, std::string>> m_layerLinetypes;   // layer index, linetype name
     std::unordered_map<std::string, std::string> m_blockRecords; // handle -> name
     QList<std::pair<int, QPair<QString, QString>>> m_layouts;    // order, (name, record handle)
     int m_skipped = 0;

@@ -40,7 +40,7 @@ private:
     QRectF m_clip;
     QVector<QPointF> *m_out = nullptr;
     QVector<int> *m_counts = nullptr;
-    int m_countLimit = 0; // a bound on the dashes one call makes, against a pattern of slivers
+    int m_countLimit = 0;  // a bound on the dashes one call makes, against a pattern of slivers
     int m_pieceStart = -1; // where the open dash begins in m_out; -1 when none is open
 };
 

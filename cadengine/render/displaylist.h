@@ -64,7 +64,7 @@ private:
     void addCurve(const Entity &entity, const Context &context, Primitive style);
     void addViewport(const Entity &entity, const Context &context, Primitive style);
     void addPolyline(const Entity &entity, const Context &context, Primitive style);
-    quint16 dashOf(const Entity &entity, const Context &context, bool restart);
+    quint16 dashOf(const Entity &entity, int layer, const Context &context, bool restart);
     void addArea(const QVector<QPolygonF> &loops, Primitive style);
     void add(Primitive primitive);
     Primitive style(const Entity &entity, const Context &context) const;

@@ -68,7 +68,7 @@ private:
     double m_capHeight = 1.0;
     QHash<QString, double> m_widths; // line widths in cap heights
     QHash<quint64, Batch> m_batches;
-    QVector<QPointF> m_line; // scratch for a polyline being dashed
+    QVector<QPointF> m_line;    // scratch for a polyline being dashed
     QVector<quint64> m_pending; // batches with lines, in the order they were started
     QColor m_foreground;
     QRgb m_penColor = 0;

@@ -37,8 +37,10 @@ void expectPieces(const QVector<QPolygonF> &actual, const QVector<QPolygonF> &ex
     for (int i = 0; i < actual.size(); ++i) {
         ASSERT_EQ(actual[i].size(), expected[i].size()) << name << " piece " << i;
         for (int j = 0; j < actual[i].size(); ++j) {
-            EXPECT_NEAR(actual[i][j].x(), expected[i][j].x(), 1e-9) << name << " piece " << i << " point " << j;
-            EXPECT_NEAR(actual[i][j].y(), expected[i][j].y(), 1e-9) << name << " piece " << i << " point " << j;
+            EXPECT_NEAR(actual[i][j].x(), expected[i][j].x(), 1e-9)
+                << name << " piece " << i << " point " << j;
+            EXPECT_NEAR(actual[i][j].y(), expected[i][j].y(), 1e-9)
+                << name << " piece " << i << " point " << j;
         }
     }
 }
@@ -52,19 +54,47 @@ QPolygonF poly(std::initializer_list<QPointF> points) {
 TEST(Dasher, CutsLinesAndPolylinesIntoThePattern) {
     const QPolygonF corner = poly({{0, 0}, {3, 0}, {3, 3}});
     const DashCase cases[] = {
-        {"dash and gap, the last dash cut short by the end", poly({{0, 0}, {10, 0}}), {2, -1}, false, 0,
+        {"dash and gap, the last dash cut short by the end",
+         poly({{0, 0}, {10, 0}}),
+         {2, -1},
+         false,
+         0,
          {poly({{0, 0}, {2, 0}}), poly({{3, 0}, {5, 0}}), poly({{6, 0}, {8, 0}}), poly({{9, 0}, {10, 0}})}},
-        {"a dash runs on round the vertex", corner, {4, -1}, false, 0,
+        {"a dash runs on round the vertex",
+         corner,
+         {4, -1},
+         false,
+         0,
          {poly({{0, 0}, {3, 0}, {3, 1}}), poly({{3, 2}, {3, 3}})}},
-        {"the pattern continues after the vertex", corner, {2, -2}, false, 0,
+        {"the pattern continues after the vertex",
+         corner,
+         {2, -2},
+         false,
+         0,
          {poly({{0, 0}, {2, 0}}), poly({{3, 1}, {3, 3}})}},
-        {"restarted at the vertex", corner, {2, -2}, true, 0,
+        {"restarted at the vertex",
+         corner,
+         {2, -2},
+         true,
+         0,
          {poly({{0, 0}, {2, 0}}), poly({{3, 0}, {3, 2}})}},
-        {"dots are short strokes", poly({{0, 0}, {0, 6}}), {0, -2}, false, 0,
+        {"dots are short strokes",
+         poly({{0, 0}, {0, 6}}),
+         {0, -2},
+         false,
+         0,
          {poly({{0, 0}, {0, 1}}), poly({{0, 2}, {0, 3}}), poly({{0, 4}, {0, 5}})}},
-        {"a phase starts inside the pattern", poly({{0, 0}, {4, 0}}), {2, -2}, false, 1,
+        {"a phase starts inside the pattern",
+         poly({{0, 0}, {4, 0}}),
+         {2, -2},
+         false,
+         1,
          {poly({{0, 0}, {1, 0}}), poly({{3, 0}, {4, 0}})}},
-        {"dash, gap, dot, gap", poly({{0, 0}, {8, 0}}), {3, -1, 0, -1}, false, 0,
+        {"dash, gap, dot, gap",
+         poly({{0, 0}, {8, 0}}),
+         {3, -1, 0, -1},
+         false,
+         0,
          {poly({{0, 0}, {3, 0}}), poly({{4, 0}, {5, 0}}), poly({{5, 0}, {8, 0}})}},
     };
     for (const DashCase &c : cases)
@@ -73,8 +103,9 @@ TEST(Dasher, CutsLinesAndPolylinesIntoThePattern) {
 
 // Only the visible stretch is cut, in the phase the whole line gives it.
 TEST(Dasher, KeepsThePhaseOutsideTheClip) {
-    const DashCase c{"clipped", poly({{-100, 0}, {100, 0}}), {2, -2}, false, 0,
-                     {poly({{-4, 0}, {-2, 0}}), poly({{0, 0}, {2, 0}}), poly({{4, 0}, {5, 0}})}};
+    const DashCase c{"clipped", poly({{-100, 0}, {100, 0}}),
+                     {2, -2},   false,
+                     0,         {poly({{-4, 0}, {-2, 0}}), poly({{0, 0}, {2, 0}}), poly({{4, 0}, {5, 0}})}};
     expectPieces(dashes(c, QRectF(-5, -1, 10, 2)), c.expected, c.name);
     const DashCase outside{"outside", poly({{-100, 5}, {100, 5}}), {2, -2}, false, 0, {}};
     expectPieces(dashes(outside, QRectF(-5, -1, 10, 2)), {}, outside.name);
@@ -106,7 +137,8 @@ TEST(Dasher, TellsWhetherTheDashesShow) {
     const struct {
         QVector<double> pattern;
         bool visible;
-    } cases[] = {{{10, -5}, true}, {{1.5, -0.5}, true}, {{1, -0.5}, false}, {{0.01, -0.005}, false}, {{-3}, false}};
+    } cases[] = {
+        {{10, -5}, true}, {{1.5, -0.5}, true}, {{1, -0.5}, false}, {{0.01, -0.005}, false}, {{-3}, false}};
     for (const auto &c : cases)
         EXPECT_EQ(Dasher(c.pattern, everywhere).isVisible(), c.visible) << c.pattern.size();
 }

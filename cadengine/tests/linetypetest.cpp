@@ -1,7 +1,7 @@
+#include "dxftext.h"
 #include "io/dxfreader.h"
 #include "render/displaylist.h"
 #include "render/drawingpainter.h"
-#include "dxftext.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,12 +15,26 @@ namespace {
 
 // DASHED: 10 on, 5 off; DOTS: dots 2 apart; SIGN: a dash with text in its gap.
 QByteArray linetypeTable() {
-    return object("TABLE", {{2, "LTYPE"}}) + object("LTYPE", {{2, "CONTINUOUS"}, {70, "0"}, {73, "0"}, {40, "0"}}) +
-           object("LTYPE", {{2, "DASHED"}, {70, "0"}, {73, "2"}, {40, "15"}, {49, "10"}, {74, "0"}, {49, "-5"},
+    return object("TABLE", {{2, "LTYPE"}}) +
+           object("LTYPE", {{2, "CONTINUOUS"}, {70, "0"}, {73, "0"}, {40, "0"}}) +
+           object("LTYPE", {{2, "DASHED"},
+                            {70, "0"},
+                            {73, "2"},
+                            {40, "15"},
+                            {49, "10"},
+                            {74, "0"},
+                            {49, "-5"},
                             {74, "0"}}) +
            object("LTYPE", {{2, "DOTS"}, {70, "0"}, {73, "2"}, {40, "2"}, {49, "0"}, {49, "-2"}}) +
-           object("LTYPE", {{2, "SIGN"}, {70, "0"}, {73, "2"}, {40, "6"}, {49, "4"}, {74, "0"}, {49, "-2"},
-                            {74, "2"}, {9, "GAS"}}) +
+           object("LTYPE", {{2, "SIGN"},
+                            {70, "0"},
+                            {73, "2"},
+                            {40, "6"},
+                            {49, "4"},
+                            {74, "0"},
+                            {49, "-2"},
+                            {74, "2"},
+                            {9, "GAS"}}) +
            object("ENDTAB");
 }
 
@@ -80,9 +94,10 @@ QVector<QPair<int, int>> inkRuns(const Drawing &drawing, double pixelsPerUnit) {
 } // namespace
 
 TEST(Linetypes, ReadsTheTableTheLayersAndTheEntities) {
-    const Drawing drawing = read(dxftext::drawing(line("HIDDEN") + line("0", {{6, "DOTS"}, {48, "0.5"}}) +
-                                             line("HIDDEN", {{6, "CONTINUOUS"}}) + line("0", {{6, "SIGN"}}),
-                                         variable("$LTSCALE", 40, "2"), tables()));
+    const Drawing drawing =
+        read(dxftext::drawing(line("HIDDEN") + line("0", {{6, "DOTS"}, {48, "0.5"}}) +
+                                  line("HIDDEN", {{6, "CONTINUOUS"}}) + line("0", {{6, "SIGN"}}),
+                              variable("$LTSCALE", 40, "2"), tables()));
     EXPECT_DOUBLE_EQ(drawing.header.linetypeScale, 2.0);
     const QVector<Entity> &model = drawing.blocks()[drawing.modelSpace()].entities;
     ASSERT_EQ(model.size(), 4);
@@ -109,7 +124,8 @@ TEST(Linetypes, LayerBeforeLinetypeTable) {
     const QByteArray layers = object("TABLE", {{2, "LAYER"}}) +
                               object("LAYER", {{2, "HIDDEN"}, {70, "0"}, {62, "7"}, {6, "dashed"}}) +
                               object("ENDTAB");
-    const Drawing drawing = read(dxftext::drawing(line("HIDDEN"), {}, section("TABLES", layers + linetypeTable())));
+    const Drawing drawing =
+        read(dxftext::drawing(line("HIDDEN"), {}, section("TABLES", layers + linetypeTable())));
     const Linetype *found = linetypeOf(drawing, drawing.blocks()[drawing.modelSpace()].entities[0]);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name, "DASHED");
@@ -124,12 +140,8 @@ TEST(Linetypes, ScalesThePatternByEveryFactor) {
         QVector<double> expected;
     };
     const Case cases[] = {
-        {1, 1, 0, {10, -5}},
-        {2, 1, 0, {20, -10}},
-        {1, 0.5, 0, {5, -2.5}},
-        {2, 3, 0, {60, -30}},
-        {1, 1, 4, {40, -20}},
-        {0.5, 2, 3, {30, -15}},
+        {1, 1, 0, {10, -5}},  {2, 1, 0, {20, -10}}, {1, 0.5, 0, {5, -2.5}},
+        {2, 3, 0, {60, -30}}, {1, 1, 4, {40, -20}}, {0.5, 2, 3, {30, -15}},
     };
     for (const Case &c : cases) {
         Drawing drawing;
@@ -172,12 +184,13 @@ TEST(Linetypes, DrawsTheGapsOfADashedLine) {
         int firstGap; // pixel where the first dash ends
     };
     const Case cases[] = {
-        {"1", 2, 7, 20 + 20},   // dashes at 0, 15, ..., 90 over 100 units
+        {"1", 2, 7, 20 + 20},    // dashes at 0, 15, ..., 90 over 100 units
         {"0.5", 2, 14, 20 + 10}, // half the pattern: 5 on, 2.5 off
-        {"1", 4, 7, 20 + 40},   // zoomed in, the same dashes twice as long
+        {"1", 4, 7, 20 + 40},    // zoomed in, the same dashes twice as long
     };
     for (const Case &c : cases) {
-        const Drawing drawing = read(dxftext::drawing(line("HIDDEN"), variable("$LTSCALE", 40, c.ltscale), tables()));
+        const Drawing drawing =
+            read(dxftext::drawing(line("HIDDEN"), variable("$LTSCALE", 40, c.ltscale), tables()));
         const QVector<QPair<int, int>> runs = inkRuns(drawing, c.pixelsPerUnit);
         ASSERT_EQ(runs.size(), c.runs) << c.ltscale << " at " << c.pixelsPerUnit;
         EXPECT_NEAR(runs.first().first, 20, 1);
@@ -191,9 +204,70 @@ TEST(Linetypes, DrawsTheGapsOfADashedLine) {
 
 // So many dashes on screen that they would read as a line: drawn solid.
 TEST(Linetypes, DrawsTooDensePatternsSolid) {
-    const Drawing drawing = read(dxftext::drawing(line("HIDDEN"), variable("$LTSCALE", 40, "0.001"), tables()));
+    const Drawing drawing =
+        read(dxftext::drawing(line("HIDDEN"), variable("$LTSCALE", 40, "0.001"), tables()));
     const QImage image = render(drawing, 2);
     // Thousands of slivers would leave a grey trace; a solid line is black all along.
     for (int x = 22; x < 218; ++x)
         ASSERT_LT(qGray(image.pixel(x, 20)), 40) << x;
+}
+
+// Without flag 128 a straight polyline restarts its pattern at each vertex and a curved one is cut
+// into a stroke per segment; with it, the pattern runs through as one stroke.
+TEST(Linetypes, PolylinesRestartOrRunOnByTheirFlag) {
+    struct Case {
+        bool runs;
+        double bulge;
+        int strokes;
+        bool restart;
+    };
+    const Case cases[] = {{false, 0, 1, true}, {true, 0, 1, false}, {false, 0.5, 3, false}, {true, 0.5, 1, false}};
+    for (const Case &c : cases) {
+        Drawing drawing;
+        Linetype dashed;
+        dashed.name = "DASHED";
+        dashed.pattern = {1, -1};
+        dashed.length = 2;
+        const int layer = drawing.useLayer("DASH");
+        drawing.layer(layer).linetype = drawing.setLinetype(dashed);
+        Entity polyline;
+        polyline.kind = EntityKind::Polyline;
+        polyline.points << QPointF(0, 0) << QPointF(10, 0) << QPointF(10, 10) << QPointF(0, 10);
+        polyline.bulges = {0, c.bulge, 0, 0};
+        polyline.patternRuns = c.runs;
+        polyline.layer = layer;
+        drawing.block(drawing.modelSpace()).entities << polyline;
+        DisplayList list;
+        list.build(drawing, 0);
+        ASSERT_EQ(list.primitives().size(), c.strokes) << c.runs << " " << c.bulge;
+        for (const Primitive &stroke : list.primitives()) {
+            ASSERT_GT(stroke.dash, 0);
+            EXPECT_EQ(list.dashes()[stroke.dash - 1].restart, c.restart) << c.runs << " " << c.bulge;
+        }
+    }
+}
+
+// A block's content on layer 0 takes the reference's layer, and with it that layer's linetype.
+TEST(Linetypes, BlockContentOnLayerZeroTakesTheReferencesLinetype) {
+    Drawing drawing;
+    Linetype dashed;
+    dashed.name = "DASHED";
+    dashed.pattern = {1, -1};
+    dashed.length = 2;
+    const int layer = drawing.useLayer("DASH");
+    drawing.layer(layer).linetype = drawing.setLinetype(dashed);
+    Entity line;
+    line.points << QPointF(0, 0) << QPointF(5, 0);
+    drawing.block(drawing.useBlock("B")).entities << line;
+    Entity insert;
+    insert.kind = EntityKind::Insert;
+    insert.name = "B";
+    insert.points << QPointF();
+    insert.layer = layer;
+    drawing.block(drawing.modelSpace()).entities << insert << line;
+    DisplayList list;
+    list.build(drawing, 0);
+    ASSERT_EQ(list.primitives().size(), 2);
+    EXPECT_GT(list.primitives()[0].dash, 0);
+    EXPECT_EQ(list.primitives()[1].dash, 0); // the same line in model space, on layer 0
 }
