@@ -64,15 +64,19 @@ void entity(QTextStream &out, int i, QRandomGenerator &random) {
 
 } // namespace
 
-QString writeBenchDrawing(const QString &folder, int count) {
-    const QString path = QDir(folder).filePath(QStringLiteral("bench%1.dxf").arg(count));
+QString writeBenchDrawing(const QString &folder, int count, bool dashed) {
+    const QString path =
+        QDir(folder).filePath(QStringLiteral("bench%1%2.dxf").arg(count).arg(dashed ? "dashed" : ""));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     QTextStream out(&file);
     out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n";
-    out << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n";
+    out << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nDASHED\n70\n0\n73\n2\n40\n0.75\n"
+        << "49\n0.5\n74\n0\n49\n-0.25\n74\n0\n0\nENDTAB\n0\nTABLE\n2\nLAYER\n";
     for (int i = 0; i < 10; ++i)
-        out << "0\nLAYER\n2\nL" << i << "\n70\n0\n62\n" << i + 1 << "\n6\nCONTINUOUS\n";
+        out << "0\nLAYER\n2\nL" << i << "\n70\n0\n62\n"
+            << i + 1 << "\n6\n"
+            << (dashed ? "DASHED" : "CONTINUOUS") << "\n";
     out << "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nMARK\n70\n0\n10\n0\n20\n0\n"
         << "0\nLINE\n8\n0\n10\n-2\n20\n0\n11\n2\n21\n0\n0\nLINE\n8\n0\n10\n0\n20\n-2\n11\n0\n21\n2\n"
         << "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1.5\n0\nENDBLK\n0\nENDSEC\n";

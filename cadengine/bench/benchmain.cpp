@@ -83,9 +83,12 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QStringList files;
     QList<int> counts;
+    bool dashed = false;
     const QStringList arguments = app.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--file") && i + 1 < arguments.size())
+        if (arguments[i] == QLatin1String("--dashed"))
+            dashed = true;
+        else if (arguments[i] == QLatin1String("--file") && i + 1 < arguments.size())
             files << arguments[++i];
         else if (arguments[i].toInt() > 0)
             counts << arguments[i].toInt();
@@ -96,7 +99,7 @@ int main(int argc, char **argv) {
                 "open ms", "RSS MB", "extents", "zoomed", "panned");
     QTemporaryDir dir;
     for (const int count : counts)
-        measure(writeBenchDrawing(dir.path(), count), QString::number(count));
+        measure(writeBenchDrawing(dir.path(), count, dashed), QString::number(count) + (dashed ? "d" : ""));
     for (const QString &file : files)
         measure(file, QFileInfo(file).fileName());
     std::printf("(frame times in ms, fastest of 3, 1280 x 800; open = read + display list; %d threads)\n",

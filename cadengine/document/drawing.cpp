@@ -19,6 +19,21 @@ int Drawing::setLayer(const Layer &layer) {
     return index;
 }
 
+int Drawing::findLinetype(const QString &name) const {
+    return m_linetypeIndex.value(key(name), LinetypeContinuous);
+}
+
+int Drawing::setLinetype(const Linetype &linetype) {
+    int index = findLinetype(linetype.name);
+    if (index < 0) {
+        index = m_linetypes.size();
+        m_linetypes << linetype;
+        m_linetypeIndex.insert(key(linetype.name), index);
+    }
+    m_linetypes[index] = linetype;
+    return index;
+}
+
 int Drawing::useLayer(const QString &name) {
     const int found = findLayer(name);
     if (found >= 0)

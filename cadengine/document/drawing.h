@@ -4,6 +4,7 @@
 #include "document/drawingheader.h"
 #include "document/layer.h"
 #include "document/layout.h"
+#include "document/linetype.h"
 
 #include <QHash>
 #include <QStringList>
@@ -38,6 +39,12 @@ public:
     // The index of the layer with that name, added with defaults when missing.
     int useLayer(const QString &name);
 
+    const QVector<Linetype> &linetypes() const { return m_linetypes; }
+    // The index of the linetype with that name; LinetypeContinuous when there is none.
+    int findLinetype(const QString &name) const;
+    // The index of the linetype with that name, replaced by this one.
+    int setLinetype(const Linetype &linetype);
+
     const QVector<Block> &blocks() const { return m_blocks; }
     Block &block(int index) { return m_blocks[index]; }
     int findBlock(const QString &name) const;
@@ -57,6 +64,8 @@ private:
 
     QVector<Layer> m_layers;
     QHash<QString, int> m_layerIndex;
+    QVector<Linetype> m_linetypes;
+    QHash<QString, int> m_linetypeIndex;
     QVector<Block> m_blocks;
     QHash<QString, int> m_blockIndex;
     QVector<Layout> m_layouts;

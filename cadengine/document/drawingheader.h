@@ -11,6 +11,7 @@ struct DrawingHeader {
     QString codePage; // $DWGCODEPAGE, e.g. "ANSI_936"
     int units = 0;    // $INSUNITS
     QRectF extents;   // $EXTMIN / $EXTMAX; null when absent
+    double linetypeScale = 1.0; // $LTSCALE
 };
 
 } // namespace cadengine

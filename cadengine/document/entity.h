@@ -32,6 +32,10 @@ constexpr int ColorByLayer = 256;
 constexpr int WeightByLayer = -1;
 constexpr int WeightByBlock = -2;
 constexpr int WeightDefault = -3;
+// Linetypes are indexes into Drawing::linetypes(), or one of these.
+constexpr int LinetypeByLayer = -1;
+constexpr int LinetypeByBlock = -2;
+constexpr int LinetypeContinuous = -3;
 
 // One entity of a block or layout, in its owner's coordinates. Which fields
 // a kind uses:
@@ -60,10 +64,14 @@ struct Entity {
     quint8 degree = 3;
     bool closed = false;
     bool filled = false;
+    // Polylines: the linetype's pattern runs on across vertices instead of restarting at each.
+    bool patternRuns = false;
     int layer = 0;
     int color = ColorByLayer;
     int trueColor = -1; // 0xRRGGBB when set
     int lineWeight = WeightByLayer;
+    int linetype = LinetypeByLayer;
+    double linetypeScale = 1.0;
     // The record of the drawing's CadDocument this entity was read from; 0 when none.
     quint32 record = 0;
     QPolygonF points;

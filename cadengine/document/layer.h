@@ -11,6 +11,7 @@ struct Layer {
     int color = 7;
     int trueColor = -1; // 0xRRGGBB when set
     int lineWeight = WeightDefault;
+    int linetype = LinetypeContinuous;
     bool on = true;
     bool frozen = false;
     bool locked = false;

@@ -111,6 +111,9 @@ void DocumentAdapter::run() {
         } else if (section == "TABLES" && type == "LAYER") {
             load(i);
             readLayer();
+        } else if (section == "TABLES" && type == "LTYPE") {
+            load(i);
+            readLinetype();
         } else if (section == "TABLES" && type == "BLOCK_RECORD") {
             load(i);
             m_blockRecords[text(5)] = text(2);
@@ -128,6 +131,9 @@ void DocumentAdapter::run() {
         }
         i = next;
     }
+    // A layer may name a linetype whose table comes after the layers.
+    for (const auto &layerLinetype : m_layerLinetypes)
+        m_drawing.layer(layerLinetype.first).linetype = linetypeIndex(layerLinetype.second);
     assignLayouts();
 }
 
@@ -141,6 +147,10 @@ void DocumentAdapter::readHeader(size_t index) {
             m_drawing.header.version = latin(trimmed(group.value));
         } else if (variable == "$DWGCODEPAGE" && group.code == 3) {
             m_drawing.header.codePage = latin(trimmed(group.value));
+        } else if (variable == "$LTSCALE" && group.code == 40) {
+            const double scale = toNumber(group.value, 1.0);
+            m_drawing.header.linetypeScale =
+                std::isfinite(scale) && scale > 1e-9 && scale < 1e9 ? scale : 1.0;
         } else if (variable == "$INSUNITS" && group.code == 70) {
             m_drawing.header.units = int(toNumber(group.value, 0));
         } else if ((variable == "$EXTMIN" || variable == "$EXTMAX") &&
@@ -172,7 +182,55 @@ void DocumentAdapter::readLayer() {
     layer.locked = flags & 4;
     layer.trueColor = find(420) ? (integer(420) & 0xffffff) : -1;
     layer.lineWeight = find(370) && integer(370) >= 0 ? integer(370) : WeightDefault;
-    m_layers[name] = m_drawing.setLayer(layer);
+    const int index = m_drawing.setLayer(layer);
+    m_layers[name] = index;
+    if (find(6))
+        m_layerLinetypes.emplace_back(index, text(6));
+}
+
+// Dash lengths come as 49, each followed by a 74 that tells whether text or a shape sits there.
+void DocumentAdapter::readLinetype() {
+    Linetype linetype;
+    linetype.name = m_decoder.decode(text(2));
+    for (size_t i = 1; i < m_groups.size(); ++i) {
+        const DxfGroupView &group = m_groups[i];
+        if (group.code == 1001)
+            break;
+        if (group.code == 49)
+            linetype.pattern << finite(toNumber(group.value, 0));
+        else if (group.code == 74 && toNumber(group.value, 0) != 0)
+            linetype.complex = true;
+    }
+    for (const double element : qAsConst(linetype.pattern))
+        linetype.length += std::abs(element);
+    // A pattern without a dash draws nothing, and one of zero length never ends: both draw solid.
+    const bool dashed = std::any_of(linetype.pattern.cbegin(), linetype.pattern.cend(),
+                                    [](double element) { return element >= 0; });
+    if (!dashed || linetype.length <= 0 || linetype.pattern.size() > 64)
+        linetype.pattern.clear();
+    if (linetype.complex)
+        m_drawing.notes << QStringLiteral("linetypes with text or shapes are drawn without them");
+    m_drawing.notes.removeDuplicates();
+    m_linetypes.clear();
+    m_drawing.setLinetype(linetype);
+}
+
+int DocumentAdapter::linetypeIndex(std::string_view name) {
+    name = trimmed(name);
+    if (name.empty())
+        return LinetypeByLayer;
+    const std::string key(name);
+    const auto found = m_linetypes.find(key);
+    if (found != m_linetypes.end())
+        return found->second;
+    int index = m_drawing.findLinetype(m_decoder.decode(key));
+    const QString upper = latin(name).toUpper();
+    if (upper == QLatin1String("BYLAYER"))
+        index = LinetypeByLayer;
+    else if (upper == QLatin1String("BYBLOCK"))
+        index = LinetypeByBlock;
+    m_linetypes.emplace(key, index);
+    return index;
 }
 
 // A layout's own codes follow its subclass marker; the plot settings before it reuse 1 and 330.
@@ -230,7 +288,7 @@ int DocumentAdapter::layerIndex(std::string_view name) {
     return index;
 }
 
-Entity DocumentAdapter::begin(EntityKind kind) const {
+Entity DocumentAdapter::begin(EntityKind kind) {
     Entity entity;
     entity.kind = kind;
     const int color = std::abs(integer(62, ColorByLayer));
@@ -238,6 +296,10 @@ Entity DocumentAdapter::begin(EntityKind kind) const {
     entity.trueColor = find(420) ? (integer(420) & 0xffffff) : -1;
     entity.lineWeight = qBound(WeightDefault, integer(370, WeightByLayer), 211);
     entity.record = quint32(m_record);
+    if (find(6))
+        entity.linetype = linetypeIndex(find(6)->value);
+    const double scale = number(48, 1.0);
+    entity.linetypeScale = std::isfinite(scale) && scale > 1e-9 && scale < 1e9 ? scale : 1.0;
     return entity;
 }
 
@@ -328,6 +390,7 @@ void DocumentAdapter::addArcOrCircle(EntityKind kind) {
 void DocumentAdapter::addLwPolyline() {
     Entity entity = begin(EntityKind::Polyline);
     entity.closed = integer(70) & 1;
+    entity.patternRuns = integer(70) & 128;
     const bool flip = mirrored();
     for (size_t i = 1; i < m_groups.size(); ++i) {
         const DxfGroupView &group = m_groups[i];
@@ -350,6 +413,7 @@ void DocumentAdapter::addLwPolyline() {
 void DocumentAdapter::addPolyline(size_t index, size_t &next) {
     Entity entity = begin(EntityKind::Polyline);
     entity.closed = integer(70) & 1;
+    entity.patternRuns = integer(70) & 128;
     const bool flip = mirrored();
     const std::string layer = text(8);
     const int paper = integer(67);

@@ -33,6 +33,8 @@ private:
 
     void readHeader(size_t index);
     void readLayer();
+    void readLinetype();
+    int linetypeIndex(std::string_view name);
     void readLayout();
     void readEntity(size_t index, size_t &next);
 
@@ -45,7 +47,7 @@ private:
     bool mirrored() const { return number(230, 1.0) < 0; }
     QPointF ocs(int xCode) const;
 
-    Entity begin(EntityKind kind) const;
+    Entity begin(EntityKind kind);
     void commit(Entity &entity);
     int layerIndex(std::string_view name);
     void load(size_t index);
@@ -71,6 +73,8 @@ private:
     int m_block = -1; // the block being read, -1 in the ENTITIES section
     size_t m_record = 0;
     std::unordered_map<std::string, int> m_layers;
+    std::unordered_map<std::string, int> m_linetypes;            // name as in the file -> index
+    std::vector<std::pair<int, std::string>> m_layerLinetypes;   // layer index, linetype name
     std::unordered_map<std::string, std::string> m_blockRecords; // handle -> name
     QList<std::pair<int, QPair<QString, QString>>> m_layouts;    // order, (name, record handle)
     int m_skipped = 0;

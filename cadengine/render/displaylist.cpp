@@ -5,6 +5,7 @@
 #include "document/tessellator.h"
 
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace cadengine {
@@ -104,7 +105,7 @@ Primitive DisplayList::style(const Entity &entity, const Context &context) const
 }
 
 void DisplayList::addEntity(const Entity &entity, const Context &context) {
-    const Primitive look = style(entity, context);
+    Primitive look = style(entity, context);
     switch (entity.kind) {
     case EntityKind::Point:
         if (!entity.points.isEmpty()) {
@@ -140,7 +141,11 @@ void DisplayList::addEntity(const Entity &entity, const Context &context) {
     case EntityKind::Circle:
     case EntityKind::Arc:
     case EntityKind::Ellipse:
+        look.dash = dashOf(entity, look.layer, context, false);
         addCurve(entity, context, look);
+        break;
+    case EntityKind::Polyline:
+        addPolyline(entity, context, look);
         break;
     case EntityKind::Viewport:
         addViewport(entity, context, look);
@@ -151,6 +156,7 @@ void DisplayList::addEntity(const Entity &entity, const Context &context) {
         break;
     }
     default:
+        look.dash = dashOf(entity, look.layer, context, false);
         addStroke(context.transform.isIdentity() ? Tessellator::outline(entity)
                                                  : context.transform.map(Tessellator::outline(entity)),
                   look);
@@ -182,6 +188,55 @@ void DisplayList::addInsert(const Entity &entity, const Context &context, const 
             addBlock(block, inner);
         }
     }
+}
+
+// Without the continuous-pattern flag each segment starts the pattern anew; an arc segment
+// is tessellated, so it goes as a stroke of its own to keep its pattern whole.
+void DisplayList::addPolyline(const Entity &entity, const Context &context, Primitive look) {
+    const bool curved =
+        std::any_of(entity.bulges.cbegin(), entity.bulges.cend(), [](double b) { return b != 0; });
+    // A straight polyline restarts at each of its points; a curved one goes segment by segment.
+    look.dash = dashOf(entity, look.layer, context, !entity.patternRuns && !curved);
+    if (look.dash == 0 || entity.patternRuns || !curved) {
+        addStroke(context.transform.map(Tessellator::outline(entity)), look);
+        return;
+    }
+    const int n = entity.points.size();
+    for (int i = 0; i + 1 < n || (entity.closed && i < n && n > 2); ++i) {
+        QPolygonF segment;
+        segment << entity.points[i];
+        Tessellator::appendBulge(segment, entity.points[i], entity.points[(i + 1) % n],
+                                 entity.bulges.value(i));
+        addStroke(context.transform.map(segment), look);
+    }
+}
+
+// The entity's linetype with $LTSCALE, its own scale and the block references' scale applied.
+// BYLAYER goes by the layer the entity is drawn on: a block's layer-0 content takes the reference's.
+quint16 DisplayList::dashOf(const Entity &entity, int layer, const Context &context, bool restart) {
+    int index = entity.linetype;
+    if (index == LinetypeByLayer && layer >= 0 && layer < m_drawing->layers().size())
+        index = m_drawing->layers()[layer].linetype;
+    if (index < 0 || index >= m_drawing->linetypes().size())
+        return 0; // continuous, and BYBLOCK for now
+    const Linetype &linetype = m_drawing->linetypes()[index];
+    if (linetype.isSolid())
+        return 0;
+    const double scale = m_drawing->header.linetypeScale * entity.linetypeScale *
+                         std::sqrt(std::abs(context.transform.determinant()));
+    if (!(scale > 0) || !std::isfinite(scale))
+        return 0;
+    Dash dash{linetype.pattern, restart};
+    for (double &element : dash.pattern)
+        element *= scale;
+    int found = m_dashes.indexOf(dash);
+    if (found < 0) {
+        if (m_dashes.size() >= 0xfffe)
+            return 0;
+        found = m_dashes.size();
+        m_dashes << dash;
+    }
+    return quint16(found + 1);
 }
 
 void DisplayList::addText(const Entity &entity, const Context &context, Primitive look) {

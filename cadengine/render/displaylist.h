@@ -20,6 +20,15 @@ struct Layer;
 // memory or time.
 class DisplayList {
 public:
+    // A linetype pattern with its scale applied, in world units.
+    struct Dash {
+        QVector<double> pattern;
+        bool restart = false; // anew at every vertex
+        bool operator==(const Dash &other) const {
+            return restart == other.restart && pattern == other.pattern;
+        }
+    };
+
     void build(const Drawing &drawing, int layout);
 
     const QVector<Primitive> &primitives() const { return m_primitives; }
@@ -29,6 +38,7 @@ public:
     const QVector<Curve> &curves() const { return m_curves; }
     // Paper-space windows onto model space: where on paper, and model to paper.
     const QVector<QPair<QRectF, QTransform>> &viewports() const { return m_viewports; }
+    const QVector<Dash> &dashes() const { return m_dashes; }
     QRectF bounds() const { return m_bounds; }
     // Why the list is not complete (a block that contains itself, a limit hit); empty when it is.
     QStringList notes() const { return m_notes; }
@@ -53,6 +63,8 @@ private:
     void addStroke(const QPolygonF &points, Primitive style);
     void addCurve(const Entity &entity, const Context &context, Primitive style);
     void addViewport(const Entity &entity, const Context &context, Primitive style);
+    void addPolyline(const Entity &entity, const Context &context, Primitive style);
+    quint16 dashOf(const Entity &entity, int layer, const Context &context, bool restart);
     void addArea(const QVector<QPolygonF> &loops, Primitive style);
     void add(Primitive primitive);
     Primitive style(const Entity &entity, const Context &context) const;
@@ -66,6 +78,7 @@ private:
     QVector<QPainterPath> m_paths;
     QVector<TextItem> m_texts;
     QVector<Curve> m_curves;
+    QVector<Dash> m_dashes;
     QVector<QPair<QRectF, QTransform>> m_viewports;
     QRectF m_bounds;
     QStringList m_notes;

@@ -24,6 +24,7 @@ struct Primitive {
     QRgb color = 0; // fully transparent stands for the view's foreground colour
     Kind kind = Stroke;
     quint8 width = 0; // pixels; 0 is the thinnest line
+    quint16 dash = 0;  // 1 + an index into DisplayList::dashes(); 0 draws solid
 
     static constexpr QRgb foreground = 0;
 };

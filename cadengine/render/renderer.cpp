@@ -1,5 +1,6 @@
 #include "render/renderer.h"
 
+#include "render/dasher.h"
 #include "render/displaylist.h"
 
 #include <QFontMetricsF>
@@ -132,20 +133,48 @@ void Renderer::flush(QPainter &painter) {
 
 // Points that land on the pixel of the point before are left out.
 void Renderer::stroke(const Primitive &primitive) {
+    const bool dashed = primitive.dash > 0;
     Batch &lines = batch(primitive);
+    QVector<QPointF> &out = dashed ? m_line : lines.points;
+    if (dashed)
+        m_line.resize(0);
     const QPointF *points = m_list->points().constData() + primitive.first;
-    const int before = lines.points.size();
+    const int before = out.size();
     QPointF last = toPixel(points[0]);
-    lines.points << last;
+    out << last;
     for (int i = 1; i < primitive.count; ++i) {
         const QPointF next = toPixel(points[i]);
         if (std::abs(next.x() - last.x()) >= 0.5 || std::abs(next.y() - last.y()) >= 0.5 ||
             i + 1 == primitive.count) {
-            lines.points << next;
+            out << next;
             last = next;
         }
     }
-    lines.counts << lines.points.size() - before;
+    if (dashed)
+        addLine(primitive, m_line.constData(), m_line.size());
+    else
+        lines.counts << out.size() - before;
+}
+
+// Dashes are laid in pixels from the pattern in world units, so they grow with the zoom;
+// where they would be too many to tell apart, the line is drawn solid.
+void Renderer::addLine(const Primitive &primitive, const QPointF *points, int count, double phase) {
+    Batch &lines = batch(primitive);
+    if (primitive.dash > 0 && primitive.dash <= m_list->dashes().size()) {
+        const DisplayList::Dash &style = m_list->dashes()[primitive.dash - 1];
+        const double scale = std::abs(m_sx);
+        QVector<double> pattern = style.pattern;
+        for (double &element : pattern)
+            element *= scale;
+        Dasher dasher(pattern, m_target.adjusted(-2, -2, 2, 2));
+        if (dasher.isVisible() && dasher.estimate(points, count, style.restart) <= Dasher::maxDashes) {
+            dasher.dash(points, count, style.restart, phase * scale, lines.points, lines.counts);
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        lines.points << points[i];
+    lines.counts << count;
 }
 
 // As many segments as keep the curve within the tolerance of the true one.
@@ -184,14 +213,36 @@ void Renderer::arc(const Primitive &primitive, QPointF centre, QPointF u, QPoint
     const int segments = qBound(4, int(std::ceil(sweep / step)), 1024);
     const double c = std::cos(sweep / segments), s = std::sin(sweep / segments);
     double cosT = std::cos(start), sinT = std::sin(start);
-    Batch &lines = batch(primitive);
+    const bool dashed = primitive.dash > 0;
+    QVector<QPointF> &out = dashed ? m_line : batch(primitive).points;
+    if (dashed)
+        m_line.resize(0);
     for (int i = 0; i <= segments; ++i) {
-        lines.points << centre + u * cosT + v * sinT;
+        out << centre + u * cosT + v * sinT;
         const double next = cosT * c - sinT * s;
         sinT = sinT * c + cosT * s;
         cosT = next;
     }
-    lines.counts << segments + 1;
+    if (dashed)
+        addLine(primitive, m_line.constData(), m_line.size(), worldLength(primitive, start));
+    else
+        batch(primitive).counts << segments + 1;
+}
+
+// The world length of a curve from its start to parameter t, where a stretch of it begins.
+double Renderer::worldLength(const Primitive &primitive, double t) const {
+    const Curve &curve = m_list->curves()[primitive.first];
+    const double sweep = t - curve.start;
+    if (std::abs(sweep) < 1e-12)
+        return 0;
+    constexpr int steps = 256;
+    double length = 0;
+    for (int i = 0; i < steps; ++i) {
+        const double at = curve.start + sweep * (i + 0.5) / steps;
+        const QPointF tangent = curve.v * std::cos(at) - curve.u * std::sin(at);
+        length += std::hypot(tangent.x(), tangent.y());
+    }
+    return std::abs(length * sweep / steps);
 }
 
 void Renderer::area(QPainter &painter, const Primitive &primitive, const QTransform &view) {

@@ -45,9 +45,12 @@ private:
     void flush(QPainter &painter);
     void setPen(QPainter &painter, QRgb color, int width);
     void stroke(const Primitive &primitive);
+    // Adds a pixel polyline to the primitive's batch, cut into its linetype's dashes when it has one.
+    void addLine(const Primitive &primitive, const QPointF *points, int count, double phase = 0);
     void curve(const Primitive &primitive);
     void arc(const Primitive &primitive, QPointF centre, QPointF u, QPointF v, double start, double sweep,
              double radius);
+    double worldLength(const Primitive &primitive, double t) const;
     void area(QPainter &painter, const Primitive &primitive, const QTransform &view);
     bool greeked(const Primitive &primitive, const QTransform &view);
     void text(QPainter &painter, const Primitive &primitive, const QTransform &view);
@@ -65,6 +68,7 @@ private:
     double m_capHeight = 1.0;
     QHash<QString, double> m_widths; // line widths in cap heights
     QHash<quint64, Batch> m_batches;
+    QVector<QPointF> m_line;    // scratch for a polyline being dashed
     QVector<quint64> m_pending; // batches with lines, in the order they were started
     QColor m_foreground;
     QRgb m_penColor = 0;
