@@ -99,10 +99,6 @@ TEST(FullDisk, AFailedWriteIsReportedAndLeavesTheOldOutput) {
     };
     for (const QString &format : formats()) {
         for (const auto &point : points) {
-            // dxflib's writer keeps its stream's close to itself; a failing write still shows as a cut file.
-            if (format == "dxf" && point.fault.contains("FAILWRITE_AT") &&
-                point.fault["FAILWRITE_AT"] == "close")
-                continue;
             const std::string what = format.toStdString() + " " + point.fault.firstKey().toStdString() + "=" +
                                      point.fault.first().toStdString();
             const QString existing = write(f.out, "plan." + suffixOf(format), "mine");

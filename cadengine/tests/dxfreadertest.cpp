@@ -1,4 +1,5 @@
 #include "io/dxfreader.h"
+#include "dxfdocumentreader.h"
 #include "dxftext.h"
 
 #include <QDir>
@@ -411,7 +412,8 @@ TEST(DxfReader, DamagedInputGivesAClearMessageOrWhatCouldBeRead) {
 
 TEST(DxfReader, ReadsLargeDrawingsInPartsWithoutLosingOrder) {
     QByteArray entities;
-    const int count = DxfReader::partThreshold + 5000;
+    // Enough lines that the document reader splits the file into parts.
+    const int count = int(DxfDocumentReader::partMinimum / 16);
     for (int i = 0; i < count; ++i) {
         const QByteArray layer = i == count - 1 ? "LastOnly" : "L" + QByteArray::number(i % 3);
         entities +=
@@ -459,7 +461,7 @@ TEST(DxfReader, RefusesWhatItCannotOpen) {
 }
 
 TEST(DxfReader, AHatchArcEdgeFollowsItsDirectionFlag) {
-    // dxflib leaves the flag unset when group 73 is missing; reading it was undefined.
+    // Without group 73 an arc edge runs counter-clockwise; a former reader left the flag undefined.
     const auto hatch = [](std::initializer_list<std::pair<int, QByteArray>> flag) {
         QByteArray edges = pairs({{2, "SOLID"},
                                   {70, "1"},
