@@ -81,8 +81,7 @@ void compare(const QString &self, const QString &path, const QString &label) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() == 2 &&
-        (arguments[0] == "--new" || arguments[0] == "--r12"))
+    if (arguments.size() == 2 && (arguments[0] == "--new" || arguments[0] == "--r12"))
         return measure(arguments[0], arguments[1]);
     QStringList files;
     QList<int> counts;

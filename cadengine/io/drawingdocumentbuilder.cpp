@@ -72,7 +72,8 @@ void mtextChunks(std::vector<DxfGroup> &groups, const QString &content) {
     QString rest = content;
     while (rest.toUtf8().size() > 250) {
         int take = qMin(rest.size(), 250);
-        while (rest.left(take).toUtf8().size() > 250 || (take < rest.size() && rest.at(take).isLowSurrogate()))
+        while (rest.left(take).toUtf8().size() > 250 ||
+               (take < rest.size() && rest.at(take).isLowSurrogate()))
             --take;
         groups.push_back({3, utf8(rest.left(take))});
         rest = rest.mid(take);
@@ -110,8 +111,10 @@ void DrawingDocumentBuilder::add(const Groups &groups) {
 }
 
 void DrawingDocumentBuilder::header() {
-    Groups groups{{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$HANDSEED"},
-                  {5, hex(m_nextHandle)}, {9, "$INSUNITS"}, {70, std::to_string(m_drawing.header.units)},
+    Groups groups{{0, "SECTION"},      {2, "HEADER"},
+                  {9, "$ACADVER"},     {1, "AC1015"},
+                  {9, "$HANDSEED"},    {5, hex(m_nextHandle)},
+                  {9, "$INSUNITS"},    {70, std::to_string(m_drawing.header.units)},
                   {9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}};
     const QRectF extents = m_drawing.header.extents;
     if (extents.isValid()) {
@@ -126,7 +129,11 @@ void DrawingDocumentBuilder::header() {
 
 void DrawingDocumentBuilder::table(const char *name, const std::vector<Groups> &entries) {
     const uint64_t handle = next();
-    add({{0, "TABLE"}, {2, name}, {5, hex(handle)}, {330, "0"}, {100, "AcDbSymbolTable"},
+    add({{0, "TABLE"},
+         {2, name},
+         {5, hex(handle)},
+         {330, "0"},
+         {100, "AcDbSymbolTable"},
          {70, std::to_string(entries.size())}});
     for (Groups entry : entries) {
         // Block records come with the handles the blocks and layouts were given.
@@ -147,15 +154,19 @@ void DrawingDocumentBuilder::tables() {
         groups.insert(groups.end(), rest.begin(), rest.end());
         return groups;
     };
-    table("VPORT", {record("VPORT", "AcDbViewportTableRecord", "*Active",
-                           {{10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"}, {40, "100.0"}, {41, "1.0"}})});
-    table("LTYPE", {record("LTYPE", "AcDbLinetypeTableRecord", "ByBlock", {{3, ""}, {72, "65"}, {73, "0"}, {40, "0.0"}}),
-                    record("LTYPE", "AcDbLinetypeTableRecord", "ByLayer", {{3, ""}, {72, "65"}, {73, "0"}, {40, "0.0"}}),
-                    record("LTYPE", "AcDbLinetypeTableRecord", "Continuous",
-                           {{3, "Solid line"}, {72, "65"}, {73, "0"}, {40, "0.0"}})});
+    table("VPORT",
+          {record("VPORT", "AcDbViewportTableRecord", "*Active",
+                  {{10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"}, {40, "100.0"}, {41, "1.0"}})});
+    table(
+        "LTYPE",
+        {record("LTYPE", "AcDbLinetypeTableRecord", "ByBlock", {{3, ""}, {72, "65"}, {73, "0"}, {40, "0.0"}}),
+         record("LTYPE", "AcDbLinetypeTableRecord", "ByLayer", {{3, ""}, {72, "65"}, {73, "0"}, {40, "0.0"}}),
+         record("LTYPE", "AcDbLinetypeTableRecord", "Continuous",
+                {{3, "Solid line"}, {72, "65"}, {73, "0"}, {40, "0.0"}})});
     table("LAYER", layers());
-    table("STYLE", {record("STYLE", "AcDbTextStyleTableRecord", "Standard",
-                           {{40, "0.0"}, {41, "1.0"}, {50, "0.0"}, {71, "0"}, {42, "2.5"}, {3, "txt"}, {4, ""}})});
+    table("STYLE",
+          {record("STYLE", "AcDbTextStyleTableRecord", "Standard",
+                  {{40, "0.0"}, {41, "1.0"}, {50, "0.0"}, {71, "0"}, {42, "2.5"}, {3, "txt"}, {4, ""}})});
     table("VIEW", {});
     table("UCS", {});
     table("APPID", {record("APPID", "AcDbRegAppTableRecord", "ACAD", {})});
@@ -169,8 +180,8 @@ std::vector<DrawingDocumentBuilder::Groups> DrawingDocumentBuilder::layers() {
     for (const Layer &layer : m_drawing.layers()) {
         const int flags = (layer.frozen ? 1 : 0) | (layer.locked ? 4 : 0);
         const int color = qBound(1, layer.color, 255) * (layer.on ? 1 : -1);
-        Groups groups{{0, "LAYER"},       {100, "AcDbSymbolTableRecord"}, {100, "AcDbLayerTableRecord"},
-                      {2, utf8(layer.name)}, {70, std::to_string(flags)},   {62, std::to_string(color)},
+        Groups groups{{0, "LAYER"},          {100, "AcDbSymbolTableRecord"}, {100, "AcDbLayerTableRecord"},
+                      {2, utf8(layer.name)}, {70, std::to_string(flags)},    {62, std::to_string(color)},
                       {6, "Continuous"}};
         if (layer.trueColor >= 0)
             groups.push_back({420, std::to_string(layer.trueColor & 0xffffff)});
@@ -204,8 +215,8 @@ void DrawingDocumentBuilder::blocks() {
     for (int i = 0; i < m_drawing.blocks().size(); ++i) {
         const Block &block = m_drawing.blocks()[i];
         const std::string name = utf8(block.name), owner = hex(m_records[i]);
-        Groups begin{{0, "BLOCK"}, {5, hex(next())}, {330, owner}, {100, "AcDbEntity"}, {8, "0"},
-                     {100, "AcDbBlockBegin"}, {2, name}, {70, "0"}};
+        Groups begin{{0, "BLOCK"}, {5, hex(next())},        {330, owner}, {100, "AcDbEntity"},
+                     {8, "0"},     {100, "AcDbBlockBegin"}, {2, name},    {70, "0"}};
         point(begin, 10, block.base);
         begin.push_back({3, name});
         begin.push_back({1, ""});
@@ -213,7 +224,11 @@ void DrawingDocumentBuilder::blocks() {
         if (i != m_drawing.modelSpace())
             for (int e = 0; e < block.entities.size(); ++e)
                 entity(block.entities, e, m_records[i]);
-        add({{0, "ENDBLK"}, {5, hex(next())}, {330, owner}, {100, "AcDbEntity"}, {8, "0"},
+        add({{0, "ENDBLK"},
+             {5, hex(next())},
+             {330, owner},
+             {100, "AcDbEntity"},
+             {8, "0"},
              {100, "AcDbBlockEnd"}});
     }
     add({{0, "ENDSEC"}});
@@ -276,7 +291,8 @@ void DrawingDocumentBuilder::entity(const QVector<Entity> &list, int &index, uin
         g.push_back({100, "AcDbEllipse"});
         point(g, 10, p.value(0));
         point(g, 11, p.value(1));
-        g.insert(g.end(), {{40, number(qBound(1e-6, e.radius, 1.0))}, {41, number(e.start)}, {42, number(e.end)}});
+        g.insert(g.end(),
+                 {{40, number(qBound(1e-6, e.radius, 1.0))}, {41, number(e.start)}, {42, number(e.end)}});
         break;
     case EntityKind::Polyline:
         common(g, e, "LWPOLYLINE", owner);
@@ -329,7 +345,11 @@ void DrawingDocumentBuilder::entity(const QVector<Entity> &list, int &index, uin
             text(g, attribute);
             add(g);
         }
-        add({{0, "SEQEND"}, {5, hex(next())}, {330, hex(reference)}, {100, "AcDbEntity"}, {8, layerName(e.layer)}});
+        add({{0, "SEQEND"},
+             {5, hex(next())},
+             {330, hex(reference)},
+             {100, "AcDbEntity"},
+             {8, layerName(e.layer)}});
         return;
     }
     case EntityKind::Dimension:
@@ -400,8 +420,13 @@ void DrawingDocumentBuilder::hatch(Groups &g, const Entity &e) {
     const std::string pattern = e.filled ? "SOLID" : e.name.isEmpty() ? "ANSI31" : utf8(e.name);
     g.push_back({100, "AcDbHatch"});
     point(g, 10, QPointF());
-    g.insert(g.end(), {{210, "0.0"}, {220, "0.0"}, {230, "1.0"}, {2, pattern}, {70, e.filled ? "1" : "0"},
-                       {71, "0"}, {91, std::to_string(loops.size())}});
+    g.insert(g.end(), {{210, "0.0"},
+                       {220, "0.0"},
+                       {230, "1.0"},
+                       {2, pattern},
+                       {70, e.filled ? "1" : "0"},
+                       {71, "0"},
+                       {91, std::to_string(loops.size())}});
     for (const QPolygonF &loop : loops) {
         g.insert(g.end(), {{92, "1"}, {93, std::to_string(loop.size())}});
         for (int i = 0; i < loop.size(); ++i) {
@@ -422,11 +447,16 @@ void DrawingDocumentBuilder::text(Groups &g, const Entity &e) {
     const QPointF at = e.points.value(0), align = e.points.value(1, at);
     g.push_back({100, "AcDbText"});
     point(g, 10, at);
-    g.insert(g.end(), {{40, number(e.height)}, {1, utf8(textContent(e.text))}, {50, number(e.rotation)},
-                       {41, number(e.widthFactor)}, {7, "Standard"}, {72, std::to_string(e.halign)}});
+    g.insert(g.end(), {{40, number(e.height)},
+                       {1, utf8(textContent(e.text))},
+                       {50, number(e.rotation)},
+                       {41, number(e.widthFactor)},
+                       {7, "Standard"},
+                       {72, std::to_string(e.halign)}});
     point(g, 11, align);
     if (attribute)
-        g.insert(g.end(), {{100, "AcDbAttribute"}, {2, utf8(e.name)}, {70, "0"}, {74, std::to_string(e.valign)}});
+        g.insert(g.end(),
+                 {{100, "AcDbAttribute"}, {2, utf8(e.name)}, {70, "0"}, {74, std::to_string(e.valign)}});
     else
         g.insert(g.end(), {{100, "AcDbText"}, {73, std::to_string(e.valign)}});
 }
@@ -446,16 +476,23 @@ void DrawingDocumentBuilder::insert(Groups &g, const Entity &e, bool hasAttribut
         g.push_back({66, "1"});
     g.push_back({2, utf8(e.name)});
     point(g, 10, e.points.value(0));
-    g.insert(g.end(), {{41, number(e.scale.x())}, {42, number(e.scale.y())}, {43, "1.0"},
-                       {50, number(e.rotation)}, {70, std::to_string(e.columns)}, {71, std::to_string(e.rows)},
-                       {44, number(e.spacing.x())}, {45, number(e.spacing.y())}});
+    g.insert(g.end(), {{41, number(e.scale.x())},
+                       {42, number(e.scale.y())},
+                       {43, "1.0"},
+                       {50, number(e.rotation)},
+                       {70, std::to_string(e.columns)},
+                       {71, std::to_string(e.rows)},
+                       {44, number(e.spacing.x())},
+                       {45, number(e.spacing.y())}});
 }
 
 void DrawingDocumentBuilder::viewport(Groups &g, const Entity &e) {
     g.push_back({67, "1"});
     g.push_back({100, "AcDbViewport"});
     point(g, 10, e.points.value(0));
-    g.insert(g.end(), {{40, number(e.scale.x())}, {41, number(e.scale.y())}, {68, "1"},
+    g.insert(g.end(), {{40, number(e.scale.x())},
+                       {41, number(e.scale.y())},
+                       {68, "1"},
                        {69, std::to_string(m_nextViewport++)}});
     point2(g, 12, e.points.value(1));
     g.push_back({45, number(e.height)});
@@ -464,23 +501,47 @@ void DrawingDocumentBuilder::viewport(Groups &g, const Entity &e) {
 // The layouts, so that the paper-space tabs come back with their names and order.
 void DrawingDocumentBuilder::objects() {
     add({{0, "SECTION"}, {2, "OBJECTS"}});
-    add({{0, "DICTIONARY"}, {5, hex(rootDictionary)}, {330, "0"}, {100, "AcDbDictionary"}, {281, "1"},
-         {3, "ACAD_GROUP"}, {350, hex(groupDictionary)}, {3, "ACAD_LAYOUT"}, {350, hex(layoutDictionary)}});
-    add({{0, "DICTIONARY"}, {5, hex(groupDictionary)}, {330, hex(rootDictionary)}, {100, "AcDbDictionary"},
+    add({{0, "DICTIONARY"},
+         {5, hex(rootDictionary)},
+         {330, "0"},
+         {100, "AcDbDictionary"},
+         {281, "1"},
+         {3, "ACAD_GROUP"},
+         {350, hex(groupDictionary)},
+         {3, "ACAD_LAYOUT"},
+         {350, hex(layoutDictionary)}});
+    add({{0, "DICTIONARY"},
+         {5, hex(groupDictionary)},
+         {330, hex(rootDictionary)},
+         {100, "AcDbDictionary"},
          {281, "1"}});
     const QVector<Layout> &layouts = m_drawing.layouts();
-    Groups dictionary{{0, "DICTIONARY"}, {5, hex(layoutDictionary)}, {330, hex(rootDictionary)},
-                      {100, "AcDbDictionary"}, {281, "1"}};
+    Groups dictionary{{0, "DICTIONARY"},
+                      {5, hex(layoutDictionary)},
+                      {330, hex(rootDictionary)},
+                      {100, "AcDbDictionary"},
+                      {281, "1"}};
     for (int i = 0; i < layouts.size(); ++i)
         dictionary.insert(dictionary.end(), {{3, utf8(layouts[i].name)}, {350, hex(m_layoutHandles[i])}});
     add(dictionary);
     for (int i = 0; i < layouts.size(); ++i) {
         const Layout &layout = layouts[i];
-        const uint64_t record = layout.block >= 0 && layout.block < m_records.size() ? m_records[layout.block] : 0;
-        Groups g{{0, "LAYOUT"},       {5, hex(m_layoutHandles[i])}, {330, hex(layoutDictionary)},
-                 {100, "AcDbPlotSettings"}, {1, ""}, {2, "none_device"}, {4, ""}, {6, ""},
-                 {70, "688"},          {72, "1"},   {100, "AcDbLayout"}, {1, utf8(layout.name)},
-                 {70, "1"},            {71, std::to_string(layout.order)}};
+        const uint64_t record =
+            layout.block >= 0 && layout.block < m_records.size() ? m_records[layout.block] : 0;
+        Groups g{{0, "LAYOUT"},
+                 {5, hex(m_layoutHandles[i])},
+                 {330, hex(layoutDictionary)},
+                 {100, "AcDbPlotSettings"},
+                 {1, ""},
+                 {2, "none_device"},
+                 {4, ""},
+                 {6, ""},
+                 {70, "688"},
+                 {72, "1"},
+                 {100, "AcDbLayout"},
+                 {1, utf8(layout.name)},
+                 {70, "1"},
+                 {71, std::to_string(layout.order)}};
         point2(g, 10, QPointF());
         point2(g, 11, QPointF(420, 297));
         g.push_back({330, hex(record)});

@@ -52,8 +52,8 @@ private:
     const Drawing &m_drawing;
     std::shared_ptr<CadDocument> m_document;
     uint64_t m_nextHandle = 0x20;
-    QVector<uint64_t> m_records;        // BLOCK_RECORD handle per block
-    QVector<uint64_t> m_layoutHandles;  // LAYOUT handle per layout
+    QVector<uint64_t> m_records;       // BLOCK_RECORD handle per block
+    QVector<uint64_t> m_layoutHandles; // LAYOUT handle per layout
     int m_nextViewport = 2;
 };
 

@@ -46,7 +46,8 @@ bool DxfReader::read(const QString &path, Drawing &drawing, QString &error) {
         return false;
     }
     auto document = std::make_shared<CadDocument>();
-    const DxfReadResult result = DxfDocumentReader::readFile(QFile::encodeName(path).toStdString(), *document);
+    const DxfReadResult result =
+        DxfDocumentReader::readFile(QFile::encodeName(path).toStdString(), *document);
     if (!result.ok) {
         error = path + QStringLiteral(": ") + QString::fromStdString(result.error);
         return false;
@@ -73,8 +74,8 @@ bool DxfReader::readText(const QByteArray &content, Drawing &drawing, QString &e
     if (!error.isEmpty())
         return false;
     auto document = std::make_shared<CadDocument>();
-    const DxfReadResult result =
-        DxfDocumentReader::readBytes(std::string_view(content.constData(), size_t(content.size())), *document);
+    const DxfReadResult result = DxfDocumentReader::readBytes(
+        std::string_view(content.constData(), size_t(content.size())), *document);
     if (!result.ok) {
         error = QString::fromStdString(result.error);
         return false;

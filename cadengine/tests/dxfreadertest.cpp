@@ -375,7 +375,8 @@ TEST(DxfReader, DamagedInputGivesAClearMessageOrWhatCouldBeRead) {
          "should hold a group code but holds \"oops\"", 0},
         // Announced counts are not trusted: what follows is read, nothing is allocated ahead.
         {"huge vertex count",
-         dxftext::drawing(object("LWPOLYLINE", {{90, "2000000000"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}})),
+         dxftext::drawing(
+             object("LWPOLYLINE", {{90, "2000000000"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}})),
          nullptr, 1},
         {"huge knot count", dxftext::drawing(object("SPLINE", {{72, "4"}, {73, "99999999999"}})), nullptr, 0},
         {"truncated", valid.left(valid.indexOf("CIRCLE") + 10), nullptr, 1},
