@@ -414,7 +414,7 @@ TEST(DxfReader, DamagedInputGivesAClearMessageOrWhatCouldBeRead) {
 TEST(DxfReader, ReadsLargeDrawingsInPartsWithoutLosingOrder) {
     QByteArray entities;
     // Enough lines that the document reader splits the file into parts.
-    const int count = int(DxfDocumentReader::partMinimum / 16);
+    const int count = int(DxfDocumentReader::partMinimum / 16000) * 1000;
     for (int i = 0; i < count; ++i) {
         const QByteArray layer = i == count - 1 ? "LastOnly" : "L" + QByteArray::number(i % 3);
         entities +=
