@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
-  libsqlite3-dev libtinyxml2-dev libjsoncpp-dev libdxflib-dev libpoppler-private-dev qpdf
+  libsqlite3-dev libtinyxml2-dev libjsoncpp-dev libpoppler-private-dev qpdf
   libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool fonts-noto-cjk

@@ -1,14 +1,14 @@
-// Reads drawings of 100,000 and 1,000,000 entities with the old reader
-// (dxflib into the typed model), the lossless document reader, and Debian's
-// python3-ezdxf, each in a process of its own so that memory figures are
-// the reader's alone; prints time and memory.
+// Reads drawings of 100,000 and 1,000,000 entities with the lossless
+// document reader and Debian's python3-ezdxf, each in a process of its own
+// so that memory figures are the reader's alone; prints time and memory.
+// (The figures of the former dxflib reader in docs/performance.md were
+// recorded before it was removed.)
 //
 //   cadengine_document_bench [COUNT ...] [--file DRAWING.dxf]
 
 #include "bench/benchdrawing.h"
 #include "bench/processmemory.h"
 #include "caddocument.h"
-#include "io/dxfreader.h"
 #include "dxfdocumentreader.h"
 #include "dxfdocumentwriter.h"
 
@@ -29,15 +29,6 @@ int measure(const QString &reader, const QString &path) {
     const long before = memoryKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
-    if (reader == QLatin1String("--old")) {
-        Drawing drawing;
-        QString error;
-        if (!DxfReader::readWithDxflib(path, drawing, error))
-            return std::printf("error %s\n", qPrintable(error)), 1;
-        std::printf("%.0f %d %ld %ld\n", timer.nsecsElapsed() / 1e6, drawing.entityCount(),
-                    (memoryKb("VmRSS:") - before) / 1024, memoryKb("VmHWM:") / 1024);
-        return 0;
-    }
     CadDocument document;
     const DxfReadResult result = DxfDocumentReader::readFile(path.toStdString(), document);
     if (!result.ok)
@@ -74,7 +65,6 @@ const char *ezdxfScript = "import ezdxf, resource, sys, time\n"
                           "print(f'{ms:.0f} {len(doc.modelspace())} - {peak}')\n";
 
 void compare(const QString &self, const QString &path, const QString &label) {
-    const QStringList old = run(self, {"--old", path}).split(' ');
     const QStringList fresh = run(self, {"--new", path}).split(' ');
     const QStringList ezdxf = run("/usr/bin/python3", {"-c", ezdxfScript, path}).split(' ');
     auto line = [&](const char *reader, const QStringList &figures) {
@@ -82,7 +72,6 @@ void compare(const QString &self, const QString &path, const QString &label) {
                     qPrintable(figures.value(0)), qPrintable(figures.value(1)), qPrintable(figures.value(2)),
                     qPrintable(figures.value(3)), qPrintable(figures.value(4, "-")));
     };
-    line("old (dxflib)", old);
     line("document", fresh);
     line("python3-ezdxf", ezdxf);
 }
@@ -92,8 +81,7 @@ void compare(const QString &self, const QString &path, const QString &label) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() == 2 &&
-        (arguments[0] == "--old" || arguments[0] == "--new" || arguments[0] == "--r12"))
+    if (arguments.size() == 2 && (arguments[0] == "--new" || arguments[0] == "--r12"))
         return measure(arguments[0], arguments[1]);
     QStringList files;
     QList<int> counts;
@@ -112,7 +100,7 @@ int main(int argc, char **argv) {
         const QString path = writeBenchDrawing(dir.path(), count);
         compare(app.applicationFilePath(), path, QString::number(count));
         // The bench drawing writes its entities the R12 way under a 2000 header, which ezdxf refuses;
-        // the same drawing written as R12 is read by all three.
+        // the same drawing written as R12 is read by both.
         run(app.applicationFilePath(), {"--r12", path});
         compare(app.applicationFilePath(), path + ".r12.dxf", QString::number(count) + " R12");
     }

@@ -1,6 +1,6 @@
 #include "io/documentsaver.h"
 
-#include "io/dxfwriter.h"
+#include "io/drawingdocumentbuilder.h"
 
 #include "caddocument.h"
 #include "dxfdocumentwriter.h"
@@ -53,17 +53,13 @@ QVector<size_t> DocumentSaver::deletedRecords(const Drawing &drawing) {
 
 bool DocumentSaver::save(const Drawing &drawing, const QString &path, const QString &version, QString &error,
                          QStringList *conversions) {
-    if (!drawing.source) {
-        if (!version.isEmpty() && DxfVersion::code(version.toStdString()) != "AC1015") {
-            error = QStringLiteral("this drawing can be saved as DXF 2000 only");
-            return false;
-        }
-        return DxfWriter::write(drawing, path, error);
-    }
-    CadDocument &document = *drawing.source;
+    // A drawing without a file behind it is written through a document built from the model.
+    const std::shared_ptr<CadDocument> source =
+        drawing.source ? drawing.source : DrawingDocumentBuilder::build(drawing);
+    CadDocument &document = *source;
     // Marked only while writing: the drawing's undo may bring the entities back.
     QVector<size_t> marked;
-    for (const size_t record : deletedRecords(drawing)) {
+    for (const size_t record : drawing.source ? deletedRecords(drawing) : QVector<size_t>()) {
         if (!document.removed(record)) {
             document.remove(record);
             marked << record;

@@ -10,8 +10,8 @@ namespace cadengine {
 // Saves a Drawing as DXF. A drawing read from a file is written from the
 // CadDocument it was read from, so that everything the file held is kept;
 // entities deleted since are left out with the records that belong to them.
-// A drawing that has no document (a PDF page brought in) is written from the
-// model.
+// A drawing that has no document (a PDF page brought in, a new drawing) is
+// written through one built from the model (DrawingDocumentBuilder).
 class DocumentSaver {
 public:
     // version: "2018", "R12", ... or empty for the drawing's own version.

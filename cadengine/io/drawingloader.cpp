@@ -4,7 +4,6 @@
 
 #include "io/dwg/dwgreader.h"
 #include "io/dxfreader.h"
-#include "io/dxfwriter.h"
 #include "io/pdf/pdfimporter.h"
 
 #include <QFile>

@@ -10,8 +10,6 @@
 namespace cadengine {
 
 class CadDocument;
-class DxfAdapter;
-class DxfScanner;
 
 // Reads a DXF file (ASCII or binary) into a Drawing through the lossless
 // CadDocument, which the drawing keeps as its source, and refuses what it
@@ -21,20 +19,12 @@ public:
     static bool read(const QString &path, Drawing &drawing, QString &error);
     // DXF text already in memory (a converted DWG drawing); error does not name a file.
     static bool readText(const QByteArray &content, Drawing &drawing, QString &error);
-    // The former reader on dxflib, kept for the benchmark's comparison until dxflib goes.
-    static bool readWithDxflib(const QString &path, Drawing &drawing, QString &error);
 
     // The checks before reading: exists, is a file, is a DXF.
     static bool accepts(const QString &path, QString &error);
 
-    // Entities from which a drawing is read in parts.
-    static constexpr int partThreshold = 20000;
-
 private:
     static void build(std::shared_ptr<CadDocument> document, const DxfReadResult &result, Drawing &drawing);
-    static bool readContent(const QByteArray &content, Drawing &drawing, QString &error);
-    static bool readEntities(const QByteArray &content, const DxfScanner &scan, const DxfAdapter &adapter,
-                             Drawing &drawing, int &skipped, QString &error);
     static QString contentError(const QByteArray &content);
 };
 

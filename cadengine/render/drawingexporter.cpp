@@ -2,7 +2,6 @@
 
 #include "document/languagefile.h"
 #include "io/drawingloader.h"
-#include "io/dxfwriter.h"
 #include "io/outputfile.h"
 #include "render/drawingpainter.h"
 #include "render/pdfdate.h"

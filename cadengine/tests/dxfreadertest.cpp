@@ -1,4 +1,5 @@
 #include "io/dxfreader.h"
+#include "dxfdocumentreader.h"
 #include "dxftext.h"
 
 #include <QDir>
@@ -374,7 +375,8 @@ TEST(DxfReader, DamagedInputGivesAClearMessageOrWhatCouldBeRead) {
          "should hold a group code but holds \"oops\"", 0},
         // Announced counts are not trusted: what follows is read, nothing is allocated ahead.
         {"huge vertex count",
-         dxftext::drawing(object("LWPOLYLINE", {{90, "2000000000"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}})),
+         dxftext::drawing(
+             object("LWPOLYLINE", {{90, "2000000000"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}})),
          nullptr, 1},
         {"huge knot count", dxftext::drawing(object("SPLINE", {{72, "4"}, {73, "99999999999"}})), nullptr, 0},
         {"truncated", valid.left(valid.indexOf("CIRCLE") + 10), nullptr, 1},
@@ -411,7 +413,8 @@ TEST(DxfReader, DamagedInputGivesAClearMessageOrWhatCouldBeRead) {
 
 TEST(DxfReader, ReadsLargeDrawingsInPartsWithoutLosingOrder) {
     QByteArray entities;
-    const int count = DxfReader::partThreshold + 5000;
+    // Enough lines that the document reader splits the file into parts.
+    const int count = int(DxfDocumentReader::partMinimum / 16000) * 1000;
     for (int i = 0; i < count; ++i) {
         const QByteArray layer = i == count - 1 ? "LastOnly" : "L" + QByteArray::number(i % 3);
         entities +=
@@ -459,7 +462,7 @@ TEST(DxfReader, RefusesWhatItCannotOpen) {
 }
 
 TEST(DxfReader, AHatchArcEdgeFollowsItsDirectionFlag) {
-    // dxflib leaves the flag unset when group 73 is missing; reading it was undefined.
+    // Without group 73 an arc edge runs counter-clockwise; a former reader left the flag undefined.
     const auto hatch = [](std::initializer_list<std::pair<int, QByteArray>> flag) {
         QByteArray edges = pairs({{2, "SOLID"},
                                   {70, "1"},

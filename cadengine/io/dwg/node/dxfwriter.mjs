@@ -335,7 +335,7 @@ export class DxfWriter {
     this.pair(71, e.attachmentPoint || 1);
     this.pair(72, e.drawingDirection || 1);
     const value = text(e.text, '\\P');
-    // dxflib keeps 250 characters a line: the leading parts go as code 3.
+    // Readers keep at most 250 characters a group: the leading parts go as code 3.
     for (let i = 0; i + 250 < value.length; i += 250) this.pair(3, value.slice(i, i + 250));
     this.pair(1, value.slice(Math.floor(Math.max(value.length - 1, 0) / 250) * 250));
     if (e.styleName) this.pair(7, text(e.styleName));
