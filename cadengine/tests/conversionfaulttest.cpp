@@ -104,6 +104,9 @@ TEST(FullDisk, AFailedWriteIsReportedAndLeavesTheOldOutput) {
             const QString existing = write(f.out, "plan." + suffixOf(format), "mine");
             QMap<QString, QString> environment = point.fault;
             environment.insert("LD_PRELOAD", FAILWRITE_SHIM);
+            // Under AddressSanitizer the shim comes before its runtime, which it accepts when told.
+            environment.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                                   QStringLiteral(":verify_asan_link_order=0"));
             environment.insert("FAILWRITE_MATCH", "/.cadengine-");
             const Outcome run = cadconvert({"--to", format, "--overwrite", "-o", f.out, input}, environment);
             EXPECT_EQ(run.code, 1) << what << "\n" << run.all().toStdString();
