@@ -61,13 +61,14 @@ QString BatchConversion::stemOf(const QString &input) const {
 }
 
 QStringList BatchConversion::outputsOf(const QString &stem, int count) const {
-    const QDir folder(m_folder);
+    // Joined by hand: QDir takes a name starting with ':' for a resource path and drops the folder.
+    const QString folder = QDir(m_folder).absolutePath() + QLatin1Char('/');
     const QString suffix = m_options.format.suffix();
     if (count <= 1 || m_options.format.kind() == ExportFormat::Pdf)
-        return {folder.absoluteFilePath(stem + QLatin1Char('.') + suffix)};
+        return {folder + stem + QLatin1Char('.') + suffix};
     QStringList outputs;
     for (int i = 1; i <= count; ++i)
-        outputs << folder.absoluteFilePath(QStringLiteral("%1-page%2.%3").arg(stem).arg(i).arg(suffix));
+        outputs << folder + QStringLiteral("%1-page%2.%3").arg(stem).arg(i).arg(suffix);
     return outputs;
 }
 

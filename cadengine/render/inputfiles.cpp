@@ -105,7 +105,10 @@ void InputFiles::walk(const QString &folder, const QString &root, QVector<BatchS
         return;
     }
     const QStringList suffixes = DrawingLoader::suffixes();
-    const QDir dir(folder);
+    // Not QDir::filePath: it takes a name starting with ':' for a resource path and drops the folder.
+    const auto child = [&folder](const QString &name) {
+        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    };
     QStringList files, folders;
     for (const QByteArray &bytes : qAsConst(raw)) {
         const QString name = QFile::decodeName(bytes);
@@ -126,7 +129,7 @@ void InputFiles::walk(const QString &folder, const QString &root, QVector<BatchS
     sortNatural(files);
     sortNatural(folders);
     for (const QString &name : qAsConst(files)) {
-        const QString path = dir.filePath(name);
+        const QString path = child(name);
         const QByteArray native = QFile::encodeName(path);
         if (::access(native.constData(), R_OK) != 0)
             found << failed(path, root, QStringLiteral("cannot read the file: %1").arg(systemText(errno)));
@@ -134,7 +137,7 @@ void InputFiles::walk(const QString &folder, const QString &root, QVector<BatchS
             found << BatchSource{path, nullptr, root, QString()};
     }
     for (const QString &name : qAsConst(folders))
-        walk(dir.filePath(name), root, found, visited);
+        walk(child(name), root, found, visited);
 }
 
 } // namespace cadengine

@@ -66,6 +66,22 @@ TEST(Cadconvert, ConvertsAFolderWithoutADisplay) {
     EXPECT_EQ(filesIn(f.out), (QStringList{"a.png", "b.png"}));
 }
 
+// Qt takes a path starting with ':' for a resource; such names are plain files here.
+TEST(Cadconvert, NamesStartingWithAColonAreFilesAndFolders) {
+    Fixtures f;
+    QDir().mkpath(f.in + "/:sub");
+    write(f.in + "/:sub", "c.dxf", lines(2));
+    QFile top(f.in + "/:top.dxf"); // by hand: QDir::filePath would drop the folder too
+    ASSERT_TRUE(top.open(QIODevice::WriteOnly));
+    top.write(lines(2));
+    top.close();
+    const Outcome run = cadconvert({"--to", "png", "--size", "300x200", "-o", f.out, f.in});
+    ASSERT_EQ(run.code, 0) << run.out.join('\n').toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.out.last(), "4 converted, 0 skipped, 0 failed");
+    EXPECT_TRUE(QFileInfo::exists(f.out + "/:top.png"));
+    EXPECT_TRUE(QFileInfo::exists(f.out + "/:sub/c.png"));
+}
+
 TEST(Cadconvert, ReportsAFailingFileAndExitsNonZero) {
     Fixtures f;
     write(f.in, "broken.dxf", "AutoCAD Binary DXF\r\n\x1a");
