@@ -132,15 +132,6 @@ QString DrawingLoader::notAFile(const QString &path) {
     return QString();
 }
 
-bool DrawingLoader::readFile(const QString &path, Drawing &drawing, QString &error) {
-    error = notAFile(path);
-    if (!error.isEmpty())
-        return false;
-    if (suffixOfContent(path) == QLatin1String("dwg"))
-        return DwgReader::read(path, drawing, error);
-    return DxfReader::read(path, drawing, error);
-}
-
 LoadedDrawings DrawingLoader::load(const QString &path) {
     LoadedDrawings result;
     const QString suffix = key(QFileInfo(path).suffix());

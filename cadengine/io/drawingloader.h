@@ -45,10 +45,6 @@ public:
     static QStringList suffixes();
     static bool handles(const QString &path);
 
-    // The one call that reads a DXF or DWG file into a drawing: every reader
-    // of such files goes through here, so that the DXF reader behind it is
-    // exchanged in one place. Checks first that path is a regular file.
-    static bool readFile(const QString &path, Drawing &drawing, QString &error);
     // Why path cannot be read as a drawing file without opening it (it is
     // missing, a folder, a pipe or a device); empty when it is a regular file.
     static QString notAFile(const QString &path);

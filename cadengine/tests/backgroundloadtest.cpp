@@ -6,6 +6,7 @@
 #include "ui/cadeditorwidget.h"
 #include "ui/drawingtabs.h"
 #include "ui/loadstatus.h"
+#include "editorrequest.h"
 #include "xmlwalk.h"
 
 #include <QFile>
@@ -36,20 +37,6 @@ struct SlowReader {
     }
     ~SlowReader() { DrawingLoader::unregisterLoader("slow"); }
 };
-
-QString send(CadEditorWidget &editor, const QString &body) {
-    const QString request = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools "
-                                           "version=\"2.0\">%1\r\n</cadsofttools>")
-                                .arg(body);
-    std::u16string reply;
-    EXPECT_EQ(editor.engine().command(request.toStdU16String(), reply), 0);
-    return QString::fromStdU16String(reply);
-}
-
-QString firstResult(const QString &reply) {
-    const auto document = xmlwalk::parse(reply);
-    return document ? QString::fromUtf8(xmlwalk::descend(*document, 1)->Name()) : QString();
-}
 
 QString slowFile(const QTemporaryDir &dir) {
     QFile file(dir.filePath("big.slow"));

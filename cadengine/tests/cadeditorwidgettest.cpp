@@ -6,6 +6,7 @@
 #include "ui/drawingview.h"
 #include "ui/opendialog.h"
 #include "ui/ribbon.h"
+#include "editorrequest.h"
 #include "xmlwalk.h"
 
 #include <QAction>
@@ -28,20 +29,6 @@ namespace {
 
 const QByteArray smallDxf =
     "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n";
-
-QString send(CadEditorWidget &editor, const QString &body) {
-    const QString request = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cadsofttools "
-                                           "version=\"2.0\">%1\r\n</cadsofttools>")
-                                .arg(body);
-    std::u16string reply;
-    EXPECT_EQ(editor.engine().command(request.toStdU16String(), reply), 0);
-    return QString::fromStdU16String(reply);
-}
-
-QString firstResult(const QString &reply) {
-    const auto document = xmlwalk::parse(reply);
-    return document ? QString::fromUtf8(xmlwalk::descend(*document, 1)->Name()) : QString();
-}
 
 QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &content = smallDxf) {
     QFile file(dir.filePath(name));
